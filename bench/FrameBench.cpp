@@ -860,8 +860,10 @@ BENCHMARK(BM_ChatOpenInApp)->ArgNames({"scale"})->Arg(1)->Arg(2)->MinWarmUpTime(
 
 // The first render of a screen with its sample data: from an empty host to
 // the screen's pixels, every text new to the measurer (pictures fetched and
-// decoded beside it, untimed, then shown).
-void BM_FirstRender(benchmark::State& state, Route route, bool helper) {
+// decoded beside it, untimed, then shown). With `wholeMasks`, shadows and
+// outlines are kept as masks as large as their shapes (the baseline of
+// keeping their rings alone). mask_kB: the bytes of the masks kept.
+void BM_FirstRender(benchmark::State& state, Route route, bool helper, bool wholeMasks) {
     LocaleScope locale{"en_US", "UTC"};
     const Mode mode = modeOf(state, 0);
     const double scale = double(state.range(1));
@@ -869,6 +871,7 @@ void BM_FirstRender(benchmark::State& state, Route route, bool helper) {
     const RecordedAnswers* answers = answersFor(route, helper, size);
     if (!answers) return state.SkipWithError("no sample data");
     Frames frames(mode, scale);
+    frames.renderer.setKeepsWholeMasks(wholeMasks);
     auto prepare = [&] {
         measurer()->clearCache();
         frames.painter.repaintAll();
@@ -886,6 +889,7 @@ void BM_FirstRender(benchmark::State& state, Route route, bool helper) {
     };
     label(state, mode, scale, size);
     timeOpenings(state, frames, mode, prepare, open);
+    state.counters["mask_kB"] = double(frames.renderer.keptMaskBytes()) / 1024;
 }
 
 // The bare paint of a screen's first-render draw list at the desktop's
@@ -918,10 +922,16 @@ void BM_PaintInBands(benchmark::State& state, Route route, bool helper) {
 // Home and every screen of either drawer (the right one's for a helper).
 void registerFirstRenders() {
     for (const auto& [route, helper] : homeAndDrawerRoutes())
-        benchmark::RegisterBenchmark(("BM_FirstRender/" + std::string(caseName(route.kind()))).c_str(), BM_FirstRender, route, helper)
+        benchmark::RegisterBenchmark(("BM_FirstRender/" + std::string(caseName(route.kind()))).c_str(), BM_FirstRender, route, helper, false)
             ->ArgNames({"mode", "scale", "size"})
             ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}, kBothSizes})
             ->ArgsProduct({{int(Mode::fixedText)}, {1}, kBothSizes})
+            ->MinWarmUpTime(0.1)
+            ->Unit(benchmark::kMillisecond);
+    for (const auto& [route, helper] : homeAndDrawerRoutes())
+        benchmark::RegisterBenchmark(("BM_FirstRenderWholeMasks/" + std::string(caseName(route.kind()))).c_str(), BM_FirstRender, route, helper, true)
+            ->ArgNames({"mode", "scale", "size"})
+            ->ArgsProduct({{int(Mode::window)}, {1, 2}, {1}})
             ->MinWarmUpTime(0.1)
             ->Unit(benchmark::kMillisecond);
     for (const auto& [route, helper] : homeAndDrawerRoutes())

@@ -582,9 +582,9 @@ struct Renderer::Impl {
         const ui::Shadow& s = *c.shadow;
         const double alpha = s.color.a * c.opacity;
         if (alpha <= 0) return;
-        if (cairo_surface_t* mask = shadowMask(cr, s, shape, r, alpha)) {
+        if (const KeptMask* mask = shadowMask(cr, s, shape, r, alpha)) {
             cairo_set_source_rgba(cr, s.color.r, s.color.g, s.color.b, 1);
-            paintMask(cr, mask, shadowHoles);
+            paintMask(cr, *mask, shadowHoles);
             return;
         }
         const auto layers = shadowLayers(s, shape, r);
@@ -614,35 +614,48 @@ struct Renderer::Impl {
     // or of a stroke, alpha only) by what they look like in pixels: a
     // card's shadow and border are made once, not filled in four layers and
     // stroked at every paint. One is made from its corners and edges alone,
-    // of the shape with the straight middle cut out, the middle rows and
-    // columns then repeated: along a straight edge every row (or column) is
-    // the same.
+    // of the shape with the straight middle cut out: along a straight edge
+    // every row (or column) is the same. Only its ring is kept, as four
+    // bands (the top and bottom edges with their corners, the left and
+    // right edges between), and its middle as a small tile laid as often as
+    // it takes, where that covers anything: a card's mask costs its ring's
+    // pixels, not its whole shape's, and each band is one plain composite
+    // (Cairo's padding would stretch a row exactly, but through pixman's
+    // slow general path).
     struct ShadowKey {
         int kind;
         double corner, width, height, radius, line, x, y, alpha;
         auto operator<=>(const ShadowKey&) const = default;
     };
-    struct ShadowMask {
-        SurfaceRef surface;
+    struct KeptMask {
+        struct Band {
+            SurfaceRef surface;
+            int x = 0, y = 0;  // where it lies, from the mask's origin
+        };
+        std::vector<Band> bands;  // the ring
+        SurfaceRef middle;        // what lies inside the ring, if anything, a tile of it
+        Renderer::PixelBox inside;
+        SurfaceRef whole;  // with masks kept whole (the baseline): all of it, and nothing else
+        int width = 0, height = 0;
         Renderer::PixelBox empty;  // where an outline's mask is nothing, within it
         std::uint64_t used = 0;
         std::size_t bytes = 0;
     };
-    mutable std::map<ShadowKey, ShadowMask> shadowMasks;
+    mutable std::map<ShadowKey, KeptMask> shadowMasks;
     mutable std::size_t shadowMaskBytes = 0;
     mutable std::uint64_t paints = 0;
+    bool keepsWholeMasks = false;
     static inline thread_local std::pair<int, int> maskOrigin;  // in pixels, of the mask last given
-    static inline thread_local Renderer::PixelBox maskEmpty;    // and where it is nothing
 
-    // Paints the current source through the mask last given: around what of
-    // it is nothing (an outline's middle) or is painted over next (`holes`,
-    // a card's body over its shadow), not over all of it.
-    void paintMask(cairo_t* cr, cairo_surface_t* mask, const std::vector<Renderer::PixelBox>* holes = nullptr) const {
+    // Paints the current source through a kept mask laid at `maskOrigin`:
+    // around what of it is nothing (an outline's middle) or is painted over
+    // next (`holes`, a card's body over its shadow), not over all of it.
+    void paintMask(cairo_t* cr, const KeptMask& mask, const std::vector<Renderer::PixelBox>* holes = nullptr) const {
         cairo_save(cr);
         cairo_identity_matrix(cr);
         const int x = maskOrigin.first, y = maskOrigin.second;
-        const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
-        const Renderer::PixelBox& e = maskEmpty;
+        const int w = mask.width, h = mask.height;
+        const Renderer::PixelBox& e = mask.empty;
         if (e.width > 0 && e.height > 0) {
             cairo_new_path(cr);
             cairo_rectangle(cr, x, y, w, e.y);
@@ -660,7 +673,44 @@ struct Renderer::Impl {
             cairo_clip(cr);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         }
-        cairo_mask_surface(cr, mask, x, y);
+        if (mask.whole.surface) {
+            cairo_mask_surface(cr, mask.whole.surface, x, y);
+            cairo_restore(cr);
+            return;
+        }
+        // Wholly within a body that paints over it (and no other, where
+        // the two would leave it), or the outline's empty middle.
+        auto hidden = [&](int fromX, int fromY, int toX, int toY) {
+            if (fromX >= e.x && fromY >= e.y && toX <= e.x + e.width && toY <= e.y + e.height) return true;
+            if (!holes) return false;
+            int within = 0, meeting = 0;
+            for (const auto& b : *holes) {
+                if (x + toX <= b.x || y + toY <= b.y || x + fromX >= b.x + b.width || y + fromY >= b.y + b.height) continue;
+                ++meeting;
+                if (x + fromX >= b.x && y + fromY >= b.y && x + toX <= b.x + b.width && y + toY <= b.y + b.height) ++within;
+            }
+            return within == 1 && meeting == 1;
+        };
+        // Each band as it is (a mask covers nothing beyond its surface).
+        for (const auto& band : mask.bands) {
+            const int bw = cairo_image_surface_get_width(band.surface.surface), bh = cairo_image_surface_get_height(band.surface.surface);
+            if (!hidden(band.x, band.y, band.x + bw, band.y + bh)) cairo_mask_surface(cr, band.surface.surface, x + band.x, y + band.y);
+        }
+        if (mask.middle.surface) {
+            const Renderer::PixelBox& in = mask.inside;
+            const int tw = cairo_image_surface_get_width(mask.middle.surface), th = cairo_image_surface_get_height(mask.middle.surface);
+            for (int ty = in.y; ty < in.y + in.height; ty += th)
+                for (int tx = in.x; tx < in.x + in.width; tx += tw) {
+                    const int toX = std::min(tx + tw, in.x + in.width), toY = std::min(ty + th, in.y + in.height);
+                    if (hidden(tx, ty, toX, toY)) continue;
+                    cairo_save(cr);
+                    cairo_new_path(cr);
+                    cairo_rectangle(cr, x + tx, y + ty, toX - tx, toY - ty);
+                    cairo_clip(cr);
+                    cairo_mask_surface(cr, mask.middle.surface, x + tx, y + ty);
+                    cairo_restore(cr);
+                }
+        }
         cairo_restore(cr);
     }
     // While a list is painted: what each clip in force covers wholly, and
@@ -676,7 +726,7 @@ struct Renderer::Impl {
 
     // The mask of a shadow, in pixels, with its origin in `maskOrigin`; null
     // where the shape or the drawing's transform has no simple one.
-    cairo_surface_t* shadowMask(cairo_t* cr, const ui::Shadow& s, const ShapeValue& shape, const Rect& r, double alpha) const {
+    const KeptMask* shadowMask(cairo_t* cr, const ui::Shadow& s, const ShapeValue& shape, const Rect& r, double alpha) const {
         ui::Shadow unmoved = s;
         unmoved.x = unmoved.y = 0;
         auto layersOf = [&](const Rect& q) { return shadowLayers(unmoved, shape, q); };
@@ -684,7 +734,7 @@ struct Renderer::Impl {
     }
 
     // An outline's coverage, for a stroke in any colour.
-    cairo_surface_t* outlineMask(cairo_t* cr, const ShapeValue& shape, const Rect& r, double lineWidth) const {
+    const KeptMask* outlineMask(cairo_t* cr, const ShapeValue& shape, const Rect& r, double lineWidth) const {
         auto layersOf = [&](const Rect& q) { return std::vector<ShadowLayer>{{shape, q}}; };
         return keptMask(cr, shape, r, 0, lineWidth, 1, layersOf);
     }
@@ -695,7 +745,7 @@ struct Renderer::Impl {
     // `maskOrigin`; null where the shape or the drawing's transform has no
     // simple one, or it is off the canvas, or a soft clip edge crosses it.
     template <typename LayersOf>
-    cairo_surface_t* keptMask(cairo_t* cr, const ShapeValue& shape, const Rect& r, double radius, double lineWidth, double alpha,
+    const KeptMask* keptMask(cairo_t* cr, const ShapeValue& shape, const Rect& r, double radius, double lineWidth, double alpha,
                               const LayersOf& layersOf) const {
         if (shape.kind != ShapeKind::rectangle && shape.kind != ShapeKind::roundedRectangle && shape.kind != ShapeKind::capsule)
             return nullptr;
@@ -748,8 +798,7 @@ struct Renderer::Impl {
             std::lock_guard lock(cacheMutex);
             if (auto it = shadowMasks.find(key); it != shadowMasks.end()) {
                 it->second.used = paints;
-                maskEmpty = it->second.empty;
-                return it->second.surface.surface;
+                return &it->second;
             }
         }
         // Made outside the lock: another band that makes the same mask
@@ -803,35 +852,82 @@ struct Renderer::Impl {
             }
             cairo_destroy(mc);
         }
-        SurfaceRef full(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
-        if (cairo_surface_status(full.surface) != CAIRO_STATUS_SUCCESS) return nullptr;
-        cairo_surface_flush(full.surface);
+        KeptMask kept;
+        kept.width = width;
+        kept.height = height;
         const unsigned char* from = cairo_image_surface_get_data(small.surface);
-        unsigned char* to = cairo_image_surface_get_data(full.surface);
-        const int fromStride = cairo_image_surface_get_stride(small.surface), toStride = cairo_image_surface_get_stride(full.surface);
-        for (int y = 0; y < height; ++y) {
-            const int sy = y <= pureY ? y : y <= pureY + cutY ? pureY : y - cutY;
-            const unsigned char* in = from + std::size_t(sy) * std::size_t(fromStride);
-            unsigned char* out = to + std::size_t(y) * std::size_t(toStride);
+        const int fromStride = cairo_image_surface_get_stride(small.surface);
+        // A surface of `w` × `h` whose row `y` is written by `at(row, y)`.
+        auto made = [&](int w, int h, const auto& at) -> SurfaceRef {
+            SurfaceRef out(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+            if (cairo_surface_status(out.surface) != CAIRO_STATUS_SUCCESS) return SurfaceRef();
+            cairo_surface_flush(out.surface);
+            unsigned char* to = cairo_image_surface_get_data(out.surface);
+            const int toStride = cairo_image_surface_get_stride(out.surface);
+            for (int y = 0; y < h; ++y) at(to + std::size_t(y) * std::size_t(toStride), y);
+            cairo_surface_mark_dirty(out.surface);
+            kept.bytes += std::size_t(toStride) * std::size_t(h);
+            return out;
+        };
+        auto rowOf = [&](int y) { return from + std::size_t(y) * std::size_t(fromStride); };
+        // Row `y` of the whole mask: the middle rows and columns repeated
+        // from the first straight ones.
+        auto wholeRow = [&](unsigned char* out, int y) {
+            const unsigned char* in = rowOf(y <= pureY ? y : y <= pureY + cutY ? pureY : y - cutY);
             if (cutX == 0) {
                 std::memcpy(out, in, std::size_t(width));
-                continue;
+                return;
             }
             std::memcpy(out, in, std::size_t(pureX) + 1);
             std::memset(out + pureX + 1, in[pureX], std::size_t(cutX));
             std::memcpy(out + pureX + 1 + cutX, in + pureX + 1, std::size_t(width - cutX - pureX - 1));
+        };
+        if (keepsWholeMasks) {
+            kept.whole = made(width, height, wholeRow);
+            if (!kept.whole.surface) return nullptr;
+        } else {
+            std::vector<unsigned char> row(static_cast<std::size_t>(width));
+            // The whole mask's columns from `x`, `w` wide, rows from `y`, `h` tall.
+        auto band = [&](int x, int y, int w, int h) {
+                if (w <= 0 || h <= 0) return true;
+                SurfaceRef surface = made(w, h, [&](unsigned char* out, int r) {
+                    wholeRow(row.data(), y + r);
+                    std::memcpy(out, row.data() + x, std::size_t(w));
+                });
+                if (!surface.surface) return false;
+                kept.bands.push_back({std::move(surface), x, y});
+                return true;
+            };
+            // The ring: above and below the cut down (all of it where there is
+            // none), and beside the cut across within it.
+            const int topH = cutY > 0 ? pureY + 1 : height, belowY = pureY + 1 + cutY;
+            const int leftW = cutX > 0 ? pureX + 1 : width, rightX = pureX + 1 + cutX;
+            bool madeAll = band(0, 0, width, topH);
+            if (cutY > 0) {
+                madeAll = madeAll && band(0, belowY, width, height - belowY) && band(0, pureY + 1, leftW, cutY);
+                if (cutX > 0) madeAll = madeAll && band(rightX, pureY + 1, width - rightX, cutY);
+            }
+            if (!madeAll) return nullptr;
+            // Inside it, one value, where it covers anything: a tile no
+            // larger than this, laid as often as it takes.
+            constexpr int middleTile = 64;
+            const unsigned char inside = rowOf(pureY)[pureX];
+            if (cutX > 0 && cutY > 0 && inside > 0) {
+                kept.inside = {pureX + 1, pureY + 1, cutX, cutY};
+                const int tw = std::min(cutX, middleTile), th = std::min(cutY, middleTile);
+                kept.middle = made(tw, th, [&](unsigned char* out, int) { std::memset(out, inside, std::size_t(tw)); });
+                if (!kept.middle.surface) return nullptr;
+            }
         }
-        cairo_surface_mark_dirty(full.surface);
-        const std::size_t bytes = std::size_t(toStride) * std::size_t(height);
         // An outline covers nothing between its edges' bands.
-        maskEmpty = {};
         if (lineWidth > 0 && int(std::floor(toX)) > pureX && int(std::floor(toY)) > pureY)
-            maskEmpty = {pureX, pureY, int(std::floor(toX)) - pureX, int(std::floor(toY)) - pureY};
+            kept.empty = {pureX, pureY, int(std::floor(toX)) - pureX, int(std::floor(toY)) - pureY};
+        kept.used = paints;
+        const std::size_t bytes = kept.bytes;
         std::lock_guard lock(cacheMutex);
-        auto [it, made] = shadowMasks.emplace(key, ShadowMask{std::move(full), maskEmpty, paints, bytes});
-        if (made) shadowMaskBytes += bytes;
-        maskEmpty = it->second.empty;
-        return it->second.surface.surface;
+        auto [it, added] = shadowMasks.emplace(key, std::move(kept));
+        if (added) shadowMaskBytes += bytes;
+        return &it->second;
     }
 
     // Masks no paint has used for a while are forgotten, and the least
@@ -875,8 +971,8 @@ struct Renderer::Impl {
             // hairline's shadow, not a dark rule below the card.
             const auto* colour = std::get_if<Color>(&c.style);
             setColor(cr, s.color, c.opacity * (colour ? colour->a : 1));
-            if (cairo_surface_t* mask = outlineMask(cr, c.shape, c.rect.offsetBy(s.x, s.y), c.lineWidth)) {
-                paintMask(cr, mask);
+            if (const KeptMask* mask = outlineMask(cr, c.shape, c.rect.offsetBy(s.x, s.y), c.lineWidth)) {
+                paintMask(cr, *mask);
             } else {
                 shapePath(cr, c.shape, c.rect.offsetBy(s.x, s.y));
                 cairo_set_line_width(cr, c.lineWidth);
@@ -885,8 +981,8 @@ struct Renderer::Impl {
         }
         if (part == Part::shadow) return;
         setSource(cr, c.style, c.rect, c.opacity);
-        if (cairo_surface_t* mask = outlineMask(cr, c.shape, c.rect, c.lineWidth)) {
-            paintMask(cr, mask);
+        if (const KeptMask* mask = outlineMask(cr, c.shape, c.rect, c.lineWidth)) {
+            paintMask(cr, *mask);
             return;
         }
         shapePath(cr, c.shape, c.rect);
@@ -1252,6 +1348,16 @@ void Renderer::setKeepsTextLayouts(bool keeps) { impl_->keepsTextLayouts = keeps
 void Renderer::clearCache() {
     impl_->shadowMasks.clear();
     impl_->shadowMaskBytes = 0;
+}
+
+void Renderer::setKeepsWholeMasks(bool whole) {
+    if (whole != impl_->keepsWholeMasks) clearCache();
+    impl_->keepsWholeMasks = whole;
+}
+
+std::size_t Renderer::keptMaskBytes() const {
+    std::lock_guard lock(impl_->cacheMutex);
+    return impl_->shadowMaskBytes;
 }
 
 std::filesystem::path Renderer::defaultAssetsDirectory() { return PangoTextMeasurer::defaultFontsDirectory().parent_path() / "images"; }

@@ -6,6 +6,7 @@
 
 #include "Platform/UI/ViewHost.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -58,6 +59,12 @@ public:
     static constexpr double defaultBandingPixels = 256000;
     // Forgets the shadows it keeps, as for shapes it has never painted.
     void clearCache();
+    // Shadows and outlines are kept as their corners and edges alone; on,
+    // each is kept as one mask as large as its shape (the benchmarks' and
+    // tests' baseline; the pixels are the same).
+    void setKeepsWholeMasks(bool whole);
+    // The bytes of the shadow and outline masks kept.
+    std::size_t keptMaskBytes() const;
 
     // resources/images beside the fonts (see PangoTextMeasurer).
     static std::filesystem::path defaultAssetsDirectory();

@@ -341,6 +341,76 @@ TEST(Renderer, AKeptShadowLooksAsOneFilledAnew) {
     }
 }
 
+// A shadow or an outline kept as its ring alone (and a tile of its middle)
+// paints the very pixels of one kept as a mask as large as its shape:
+// beneath an opaque body (composited around it) or a clear one, off whole
+// pixels, at 1x and 2x, whole on the canvas, cut by its edge and by a
+// list's clip, and again from the kept masks. It keeps a card's ring, not
+// its middle.
+TEST(Renderer, AMaskKeptAsItsRingPaintsTheWholeMasksPixels) {
+    struct Case {
+        const char* name;
+        ShapeValue shape;
+        Rect rect;
+        double scale;
+        std::optional<Shadow> shadow;
+        double line = 0;  // a stroke this wide, else a fill
+        Color colour = Color::white;
+    };
+    const Shadow soft{Color::black.opacity(0.3), 8, 0, 3};
+    const Shadow ring{kRed.opacity(0.6), 0, 1, 2};
+    const Case cases[] = {
+        {"an opaque card", RoundedRectangle(12), {20.3, 14.6, 300, 180}, 1, soft},
+        {"an opaque card at 2x", RoundedRectangle(12), {20.3, 14.6, 300, 180}, 2, soft},
+        {"a card wider than the window at 2x", RoundedRectangle(12), {20.3, 14.6, 700, 180}, 2, soft},
+        {"a clear card off whole pixels", RoundedRectangle(10), {20.7, 14.2, 250, 140}, 1, soft, 0, kGreen.opacity(0.4)},
+        {"a clear card at 2x", RoundedRectangle(10), {20.55, 14.35, 250, 140}, 2, soft, 0, kGreen.opacity(0.4)},
+        {"a rectangle's offset shadow", Rectangle(), {30.5, 20.25, 200, 120}, 2, Shadow{kBlue.opacity(0.5), 4, 3, -2}},
+        {"a wide capsule", Capsule(), {30.5, 40.25, 260, 36}, 2, soft},
+        {"a tall narrow card", RoundedRectangle(8), {40.4, 10.6, 44, 200}, 1, soft},
+        {"a corner larger than the card", RoundedRectangle(60), {40, 30, 90, 70}, 1, soft},
+        {"a hard shadow", RoundedRectangle(6), {30, 30, 200, 100}, 2, Shadow{kBlue, 0, 4, 4}},
+        {"a card's border", RoundedRectangle(12), {20.3, 14.6, 300, 180}, 1, std::nullopt, 1, kBlue.opacity(0.8)},
+        {"a card's border at 2x", RoundedRectangle(12), {20.3, 14.6, 300, 180}, 2, std::nullopt, 1, kBlue.opacity(0.8)},
+        {"a hairline at 2x", RoundedRectangle(16), {20.25, 14.75, 260, 150}, 2, std::nullopt, 0.5, Color::black},
+        {"a thick border on a small corner", RoundedRectangle(4), {20.5, 14.5, 240, 160}, 1, std::nullopt, 6, kRed},
+        {"a chip's outline", Capsule(), {30.5, 30.5, 90, 24}, 2, std::nullopt, 1.5, kRed},
+        {"a border casting its shadow", RoundedRectangle(12), {20.3, 14.6, 300, 180}, 2, ring, 1, kBlue},
+    };
+    const Size canvas{360, 240};
+    for (const Case& k : cases) {
+        DrawCommand c = fillCommand(k.rect, k.shape, k.colour);
+        c.shadow = k.shadow;
+        if (k.line > 0) {
+            c.kind = DrawCommand::Kind::stroke;
+            c.lineWidth = k.line;
+        }
+        DrawCommand list = fillCommand({0, 0, canvas.width, 100}, Rectangle());
+        list.kind = DrawCommand::Kind::pushClip;
+        DrawCommand pop;
+        pop.kind = DrawCommand::Kind::popClip;
+        const std::vector<DrawCommand> alone{c}, clipped{list, c, pop};
+        Renderer corners(sharedMeasurer(), std::filesystem::path()), whole(sharedMeasurer(), std::filesystem::path());
+        whole.setKeepsWholeMasks(true);
+        for (const auto* commands : {&alone, &clipped})
+            for (const Size size : {canvas, Size{k.rect.midX(), canvas.height}}) {
+                const std::string where = std::string(k.name) + (commands == &clipped ? ", in a list" : "") +
+                                          (size.width < canvas.width ? ", cut by the canvas" : "");
+                auto expected = paintCommands(*commands, size, k.scale, &whole);
+                auto painted = paintCommands(*commands, size, k.scale, &corners);
+                EXPECT_EQ(differingPixels(*painted, *expected), 0u) << where;
+                EXPECT_GT(corners.keptMaskBytes(), 0u) << where << ": kept as a mask";
+                const std::size_t kept = corners.keptMaskBytes();
+                EXPECT_EQ(differingPixels(*paintCommands(*commands, size, k.scale, &corners), *expected), 0u) << where << ", again";
+                EXPECT_EQ(corners.keptMaskBytes(), kept) << where << ": the kept masks are used again";
+            }
+        // Its ring: under a third of a 1400 x 360 card's.
+        if (k.rect.width * k.scale >= 1000)
+            EXPECT_LT(corners.keptMaskBytes() * 3, whole.keptMaskBytes()) << k.name << ": " << corners.keptMaskBytes() << " bytes against "
+                                                                          << whole.keptMaskBytes();
+    }
+}
+
 // Sizes that are no numbers (a layout gone wrong) draw nothing odd and
 // stop nothing: a card and its border are still drawn beside them.
 TEST(Renderer, ShadowedShapesWithoutNumbersPaintNothingOdd) {
