@@ -16,6 +16,7 @@
 #include "Platform/Runtime/EventLoops.h"
 #include "Platform/Runtime/FirstFrame.h"
 #include "Platform/Runtime/InFlight.h"
+#include "Platform/Runtime/ThreadMemory.h"
 
 #include <SDL.h>
 #include <cairo.h>
@@ -294,10 +295,14 @@ struct DesktopWindow::Impl {
             done.swap(decoded->done);
         }
         if (log) log.decodedPictures += int(done.size());
+        bool letGo = false;
         for (Renderer::Decoding& d : done) {
             decoding.erase(d.key());
-            renderer.keep(std::move(d));
+            letGo = renderer.keep(std::move(d)) || letGo;
         }
+        // A whole decode let go of here was the decoder's: its pages go
+        // back on its own thread.
+        if (letGo) decoder.post(giveBackFreedMemory);
         std::erase_if(awaited, [&](const std::string& key) { return !decoding.contains(key); });
         return !awaited.empty();
     }
@@ -305,6 +310,9 @@ struct DesktopWindow::Impl {
     Impl(ui::ViewHost& h, std::shared_ptr<const PangoTextMeasurer> t) : host(h), text(t), renderer(std::move(t)) {
         fontsToPrepare = PangoTextMeasurer::typeScaleFonts();
         std::reverse(fontsToPrepare.begin(), fontsToPrepare.end());
+        // The decoder's pages freed of its work (a decode's buffers) go back
+        // as soon as no picture waits: it may then wait for a long time.
+        decoder.setIdleHandler(giveBackFreedMemory);
         // The bundled pictures (a few small ones) are decoded from the
         // start, before a screen shows them.
         startDecoding(renderer.bundledPictures(1 << 20));
@@ -525,7 +533,7 @@ struct DesktopWindow::Impl {
         auto started = now();
         auto commands = host.drawList();
         keepDecoded();
-        auto pictures = renderer.picturesToDecode(commands);
+        auto pictures = renderer.picturesToDecode(commands, scale);
         awaited.clear();
         for (const Renderer::Decoding& d : pictures) awaited.push_back(d.key());
         startDecoding(std::move(pictures));
@@ -533,6 +541,9 @@ struct DesktopWindow::Impl {
         if (waitingForPictures) return;
         auto listed = now();
         const auto& damage = painter.paint(std::move(commands), pw, ph, scale, host.backgroundColor());
+        // Bundled pictures drawn smaller than they are, made at that size
+        // beside the window, for the frames after this one.
+        startDecoding(renderer.picturesToShrink());
         auto painted = now();
         if (const auto& stats = painter.lastStats(); stats.differingPixels >= 0) {
             const PixelRect& b = stats.differingBounds;
@@ -795,7 +806,9 @@ void DesktopWindow::run(RealMainLoop& loop) {
         // in a frame of its own. A frame held for work renders again, with
         // what the work brought.
         if (im.host.needsRender() && (im.host.renderCount() == im.paintedRender || im.heldSince) && !early) im.host.render();
-        if (im.waitingForPictures) im.waitingForPictures = im.keepDecoded();
+        // Pictures decoded are kept as they come, a frame waiting or not (a
+        // bundled one made at its size lets its whole decode go then).
+        im.waitingForPictures = im.keepDecoded();
         const bool due = im.needsPresent || im.host.renderCount() != im.paintedRender;
         const bool heldForWork = due && !early && !im.waitingForPictures && im.holdForWork(next && *next <= loop.now(), busyBefore);
         if (due && !early && !im.waitingForPictures && !heldForWork) {
