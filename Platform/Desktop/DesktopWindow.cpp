@@ -310,9 +310,6 @@ struct DesktopWindow::Impl {
     Impl(ui::ViewHost& h, std::shared_ptr<const PangoTextMeasurer> t) : host(h), text(t), renderer(std::move(t)) {
         fontsToPrepare = PangoTextMeasurer::typeScaleFonts();
         std::reverse(fontsToPrepare.begin(), fontsToPrepare.end());
-        // The decoder's pages freed of its work (a decode's buffers) go back
-        // as soon as no picture waits: it may then wait for a long time.
-        decoder.setIdleHandler(giveBackFreedMemory);
         // The bundled pictures (a few small ones) are decoded from the
         // start, before a screen shows them.
         startDecoding(renderer.bundledPictures(1 << 20));
