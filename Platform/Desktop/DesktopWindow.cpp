@@ -206,6 +206,10 @@ struct DesktopWindow::Impl {
     std::uint64_t frames = 0;
     std::uint64_t paintedRender = ~std::uint64_t(0);
     bool needsPresent = true;
+    // The window's own pixels are to be put again (it was resized, exposed,
+    // or its surface made anew), though the canvas may not have changed: a
+    // frame whose paint changed no pixel still puts them.
+    bool putAgain = true;
     // Pixels per point, and the window's coordinates per point: on X11 a
     // window is sized in pixels, so both are the desktop's scale; where the
     // compositor gives points (Wayland) the second is 1.
@@ -554,7 +558,7 @@ struct DesktopWindow::Impl {
         heldSince.reset();
         inputSinceFrame = false;
         // A render that changed no pixel shows nothing: no frame.
-        if (damage.empty()) {
+        if (damage.empty() && !putAgain) {
             needsPresent = false;
             if (log) {
                 log.passes(host);
@@ -573,6 +577,7 @@ struct DesktopWindow::Impl {
         auto uploaded = sdlRenderer ? presentThroughRenderer(canvas, damage, pw, ph, bool(log))
                                     : presentDirectly(canvas, damage, pw, ph, bool(log));
         needsPresent = false;
+        putAgain = false;
         lastPresented = Clock::now();
         if (++frames == 1) {
             auto held = takeWorkAfterFirstFrame();
@@ -618,6 +623,7 @@ struct DesktopWindow::Impl {
             case SDL_WINDOWEVENT_RESIZED:
                 measure();
                 needsPresent = true;
+                putAgain = true;
                 wholeSurface = true;
                 break;
             case SDL_WINDOWEVENT_MOVED:
@@ -625,9 +631,11 @@ struct DesktopWindow::Impl {
                 if (onFrame) onFrame();
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
+                // The canvas holds the last frame whole: only the window
+                // lost its pixels.
                 needsPresent = true;
+                putAgain = true;
                 wholeSurface = true;
-                painter.repaintAll();
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 if (onFocus) onFocus(false);

@@ -305,6 +305,12 @@ struct FramePainter::Impl {
     // leaving out of the paint those beneath the view's opaque fill within
     // the moved pixels that a rectangle would cut.
     void cutThroughNone(const std::vector<DrawCommand>& now, std::vector<PixelRect>& rects);
+    // The pixels of the round parts of the shapes `now` draws, which a
+    // rectangle's left and right edges keep clear of (see the definition).
+    struct Curve {
+        int left, right, top, bottom;  // columns [left, right), rows [top, bottom)
+    };
+    std::vector<Curve> curvesOf(const std::vector<DrawCommand>& now) const;
 
     // The pixels where the new list may paint other than the last did
     // (after `move`, when it finds one).
@@ -537,18 +543,26 @@ bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size
     // Those cover only the view: what changed beside the run is painted
     // whole too, where it was and where it is (a focus ring gone from the
     // list to the bar above it, a badge beside the view).
+    // And a group of drawings with one shadow there that no longer stands
+    // as it stood is painted whole, as in a frame that does not scroll;
+    // the run's own commands are left unpaired, so that no group within
+    // the view counts.
     {
         std::vector<std::size_t> partner(now.size(), kUnpaired);
+        for (std::size_t k = 0; k < p; ++k) partner[k] = k;
+        for (std::size_t k = 0; k < now.size() - nowEnd; ++k) partner[nowEnd + k] = wasEnd + k;
         auto beside = [&](std::size_t wasBegin, std::size_t wasStop, std::size_t nowBegin, std::size_t nowStop) {
             std::vector<std::size_t> wasBefore, nowBefore;
             clipsAt(was, 0, wasBegin, wasBefore);
             clipsAt(now, 0, nowBegin, nowBefore);
             if (changedApart(now, wasBegin, wasStop, nowBegin, nowStop, wasBefore, nowBefore, ink, partner)) return;
+            std::fill(partner.begin() + std::ptrdiff_t(nowBegin), partner.begin() + std::ptrdiff_t(nowStop), kUnpaired);
             addInk(renderer, was, wasBegin, wasStop, std::move(wasBefore), ink);
             addInk(renderer, now, nowBegin, nowStop, std::move(nowBefore), ink);
         };
         beside(p, i0, p, j0);
         beside(i0 + length, wasEnd, j0 + length, nowEnd);
+        addRegrouped(now, partner, ink);
     }
     move->hiddenBefore = coveredBelow(now, j0);
     move->viewClips = nowClips;
@@ -656,6 +670,101 @@ void FramePainter::Impl::cutThroughNone(const std::vector<DrawCommand>& now, std
         }
 }
 
+std::vector<FramePainter::Impl::Curve> FramePainter::Impl::curvesOf(const std::vector<DrawCommand>& now) const {
+    // A repaint's column edge through a shape's curved outline (a corner's
+    // arc, a capsule's end, a circle, a rounded clip) makes Cairo cut the
+    // outline's slanted edges there, which moves their end points within a
+    // row of pixels: that row is then covered by samples rather than
+    // exactly, and pixels of the shape anywhere along it, in the repainted
+    // part, may differ by a step from a whole paint. An edge through the
+    // straight part of an outline cuts only its level edges (unless a clip
+    // off whole pixels cuts the shape, below), and a row edge cuts nothing. So each edge moves out of the columns of every curve it
+    // would cross, until none: beside the shape, or past its curve. Glyphs
+    // cut by a column at more than a pixel a point change too.
+    const int w = canvas->width(), h = canvas->height();
+    std::vector<Curve> curves;
+    auto add = [&](Rect r, const Rect& shown) {
+        r = r.intersection(shown);
+        if (r.isEmpty() || !std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height)) return;
+        const int left = int(std::clamp(std::floor(r.x * scale), 0.0, double(w))), right = int(std::clamp(std::ceil(r.maxX() * scale), 0.0, double(w)));
+        const int top = int(std::clamp(std::floor(r.y * scale), 0.0, double(h))), bottom = int(std::clamp(std::ceil(r.maxY() * scale), 0.0, double(h)));
+        if (right - left > 1 && bottom > top) curves.push_back({left, right, top, bottom});
+    };
+    // The curved parts of `shape` in `rect`, its outline `pad` wider; with
+    // `across`, the whole rows of its corners.
+    auto addShape = [&](const ui::ShapeValue& shape, const Rect& rect, double pad, const Rect& shown, bool across) {
+        const double cut = cornerCut(shape, rect);
+        if (cut == 0) return;
+        const Rect outer{rect.x - pad, rect.y - pad, rect.width + 2 * pad, rect.height + 2 * pad};
+        if (cut < 0) return add(outer, shown);
+        const double side = cut + 2 * pad;
+        for (double y : {outer.y, outer.maxY() - side})
+            if (across) add({outer.x, y, outer.width, side}, shown);
+            else for (double x : {outer.x, outer.maxX() - side}) add({x, y, side, side}, shown);
+    };
+    const Rect all{0, 0, double(w) / scale, double(h) / scale};
+    std::vector<char> clipSeen(now.size(), 0);
+    eachDrawing(now, [&](std::size_t i, const std::vector<std::size_t>& stack) {
+        const DrawCommand& c = now[i];
+        const Rect shown = clipOf(now, stack, all);
+        if (shown.isEmpty()) return;
+        const Rect ink = renderer.inkBounds(c);
+        if (ink.intersection(shown).isEmpty()) return;
+        // Within a clip off whole pixels that cuts its pixels (a row of
+        // chips at a carousel's edge), Cairo intersects its outline with
+        // the clip's by a sweep that splits each edge where its neighbours
+        // end: a column edge anywhere across its corners' rows, which takes
+        // away the vertices of one end's arcs, changes the splits of the
+        // other end's.
+        const Rect pixels{std::floor(ink.x * scale) / scale, std::floor(ink.y * scale) / scale,
+                          (std::ceil(ink.maxX() * scale) - std::floor(ink.x * scale)) / scale,
+                          (std::ceil(ink.maxY() * scale) - std::floor(ink.y * scale)) / scale};
+        bool softlyCut = false;
+        for (std::size_t k : stack)
+            softlyCut |= !onWholePixels(now[k], scale) && !covers(now[k].shape, now[k].rect, pixels);
+        if (c.kind == DrawCommand::Kind::fill) addShape(c.shape, c.rect, 0, shown, softlyCut);
+        else if (c.kind == DrawCommand::Kind::stroke) addShape(c.shape, c.rect, std::max(0.0, c.lineWidth) / 2 + 1, shown, softlyCut);
+        else if (scale > 1 && drawsGlyphs(c)) add(ink, shown);
+        // The clips it is drawn in, once each.
+        for (std::size_t n = 0; n < stack.size(); ++n) {
+            const std::size_t k = stack[n];
+            if (clipSeen[k]) continue;
+            clipSeen[k] = 1;
+            std::vector<std::size_t> outer(stack.begin(), stack.begin() + std::ptrdiff_t(n));
+            addShape(now[k].shape, now[k].rect, 0, clipOf(now, outer, all), false);
+        }
+    });
+    return curves;
+}
+
+namespace {
+
+// Moves the left and right edges of `rects` out of the columns of every
+// curve they cross, until none: whether any moved.
+bool clearOf(const std::vector<FramePainter::Impl::Curve>& curves, std::vector<PixelRect>& rects) {
+    bool any = false;
+    for (PixelRect& r : rects)
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const auto& c : curves) {
+                if (c.bottom <= r.y || c.top >= r.y + r.height) continue;
+                if (r.x > c.left && r.x < c.right) {
+                    r.width += r.x - c.left;
+                    r.x = c.left;
+                    moved = true;
+                }
+                if (r.x + r.width > c.left && r.x + r.width < c.right) {
+                    r.width = c.right - r.x;
+                    moved = true;
+                }
+            }
+            any |= moved;
+        }
+    return any;
+}
+
+} // namespace
+
 std::vector<PixelRect> FramePainter::Impl::changes(const std::vector<DrawCommand>& now) {
     const std::vector<DrawCommand>& was = last;
     // What stays the same at either end; the commands between changed.
@@ -703,22 +812,28 @@ std::vector<PixelRect> FramePainter::Impl::changes(const std::vector<DrawCommand
         const double both = (std::max(a.x + a.width, b.x + b.width) - x) * (std::max(a.y + a.height, b.y + b.height) - y);
         return both <= 1.25 * (double(a.width) * a.height + double(b.width) * b.height) + 1024;
     };
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < out.size() && !merged; ++i)
-            for (std::size_t j = i + 1; j < out.size(); ++j)
-                if (merges(out[i], out[j])) {
-                    out[i] = unionOf(out[i], out[j]);
-                    out.erase(out.begin() + std::ptrdiff_t(j));
-                    merged = true;
-                    break;
-                }
-    }
-    if (out.size() > 16) {
-        PixelRect all = out[0];
-        for (const PixelRect& r : out) all = unionOf(all, r);
-        out.assign(1, all);
-    }
+    // A changed frame's edges clear of curves, again after merging (a
+    // merged rectangle's edge runs along more rows).
+    const std::vector<Curve> curves = move ? std::vector<Curve>{} : curvesOf(now);
+    clearOf(curves, out);
+    do {
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (std::size_t i = 0; i < out.size() && !merged; ++i)
+                for (std::size_t j = i + 1; j < out.size(); ++j)
+                    if (merges(out[i], out[j])) {
+                        out[i] = unionOf(out[i], out[j]);
+                        out.erase(out.begin() + std::ptrdiff_t(j));
+                        merged = true;
+                        break;
+                    }
+        }
+        if (out.size() > 16) {
+            PixelRect all = out[0];
+            for (const PixelRect& r : out) all = unionOf(all, r);
+            out.assign(1, all);
+        }
+    } while (clearOf(curves, out));
     return out;
 }
 

@@ -213,6 +213,55 @@ void expectBandAt(const Canvas& frame, double scale) {
 
 } // namespace
 
+namespace {
+
+// The X server's side of an SDL window: the display opened anew (none
+// where the window is no X11 one), and the X window SDL shows it in, which
+// it makes anew for the first frame's pixels.
+struct XServerSide {
+    SDL_Window* sdl;
+    SDL_SysWMinfo info{};
+    Display* x = nullptr;
+    explicit XServerSide(SDL_Window* w) : sdl(w) {
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11) x = XOpenDisplay(nullptr);
+    }
+    ~XServerSide() {
+        if (x) XCloseDisplay(x);
+    }
+    XServerSide(const XServerSide&) = delete;
+    XServerSide& operator=(const XServerSide&) = delete;
+    Window window() {
+        SDL_GetWindowWMInfo(sdl, &info);
+        return info.info.x11.window;
+    }
+};
+
+// The first pixel of the top left `width` x `height` of what the server
+// shows in `window` that is not the frame's, rows [skipTop, skipBottom)
+// left out: none when all are.
+std::optional<std::string> firstPixelOffTheFrame(Display* x, Window window, const Canvas& frame, int width, int height, int skipTop = 0,
+                                                 int skipBottom = 0) {
+    XImage* image = XGetImage(x, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image) return "no image of the window";
+    std::optional<std::string> off;
+    for (int py = 0; py < height && !off; ++py) {
+        if (py >= skipTop && py < skipBottom) continue;
+        for (int px = 0; px < width; ++px) {
+            const unsigned long v = XGetPixel(image, px, py);
+            const auto p = frame.pixel(px, py);
+            if (int((v >> 16) & 0xff) != p.r || int((v >> 8) & 0xff) != p.g || int(v & 0xff) != p.b) {
+                off = "pixel " + std::to_string(px) + "," + std::to_string(py);
+                break;
+            }
+        }
+    }
+    XDestroyImage(image);
+    return off;
+}
+
+} // namespace
+
 // On X11 the window is sized and drawn at the desktop's scale, however the
 // desktop says it: the resources' Xft.dpi, an XSETTINGS manager, GDK_SCALE.
 // Each case runs on an X server of its own, so no other window sees it.
@@ -731,17 +780,8 @@ TEST(DesktopWindow, AScrollShowsOnTheServerWhatItPainted) {
     if (!window) GTEST_SKIP() << why;
     SDL_Window* sdl = windowTitled("Tundo scroll test");
     ASSERT_NE(sdl, nullptr);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    ASSERT_TRUE(SDL_GetWindowWMInfo(sdl, &info));
-    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
-    Display* x = XOpenDisplay(nullptr);
-    ASSERT_NE(x, nullptr);
-    // SDL makes the X window anew for the first frame's pixels.
-    auto shown = [&] {
-        SDL_GetWindowWMInfo(sdl, &info);
-        return info.info.x11.window;
-    };
+    XServerSide server(sdl);
+    ASSERT_NE(server.x, nullptr) << "an X11 window";
     int width = 0, height = 0;
     SDL_GetWindowSize(sdl, &width, &height);
     // Another window over a band of rows that a scroll down moves up.
@@ -749,14 +789,14 @@ TEST(DesktopWindow, AScrollShowsOnTheServerWhatItPainted) {
     runtime.loop().postAfter(200ms, [&] {
         int left = 0, top = 0;
         Window child;
-        XTranslateCoordinates(x, shown(), DefaultRootWindow(x), 0, 0, &left, &top, &child);
+        XTranslateCoordinates(server.x, server.window(), DefaultRootWindow(server.x), 0, 0, &left, &top, &child);
         XSetWindowAttributes plain{};
         plain.override_redirect = True;
         plain.background_pixel = 0x808080;
-        Window cover = XCreateWindow(x, DefaultRootWindow(x), left, top + coverTop, unsigned(width), unsigned(coverBottom - coverTop), 0,
+        Window cover = XCreateWindow(server.x, DefaultRootWindow(server.x), left, top + coverTop, unsigned(width), unsigned(coverBottom - coverTop), 0,
                                      CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &plain);
-        XMapRaised(x, cover);
-        XSync(x, False);
+        XMapRaised(server.x, cover);
+        XSync(server.x, False);
     });
     for (int i = 0; i < 6; ++i)
         runtime.loop().postAfter(std::chrono::milliseconds(400 + 120 * i), [&, i] {
@@ -771,31 +811,69 @@ TEST(DesktopWindow, AScrollShowsOnTheServerWhatItPainted) {
         });
     std::optional<std::string> mismatch;
     runtime.loop().postAfter(1500ms, [&] {
-        const Canvas& frame = *window->lastFrame();
-        XImage* image = XGetImage(x, shown(), 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-        if (!image) {
-            mismatch = "no image of the window";
-        } else {
-            for (int py = 0; py < height && !mismatch; ++py) {
-                if (py >= coverTop && py < coverBottom) continue;
-                for (int px = 0; px < width; ++px) {
-                    const unsigned long v = XGetPixel(image, px, py);
-                    const auto p = frame.pixel(px, py);
-                    if (int((v >> 16) & 0xff) != p.r || int((v >> 8) & 0xff) != p.g || int(v & 0xff) != p.b) {
-                        mismatch = "pixel " + std::to_string(px) + "," + std::to_string(py);
-                        break;
-                    }
-                }
-            }
-            XDestroyImage(image);
-        }
+        mismatch = firstPixelOffTheFrame(server.x, server.window(), *window->lastFrame(), width, height, coverTop, coverBottom);
         window->close();
     });
     window->run(runtime.loop());
-    XCloseDisplay(x);
     EXPECT_FALSE(mismatch) << *mismatch;
     const double s = window->pixelScale();
     EXPECT_FALSE(near(window->lastFrame()->pixel(int(5 * s), int(5 * s)), Color::rgb(1, 0.3, 0.4))) << "scrolled off the first row";
+}
+
+// A change of the window's size that leaves its screen as it was, or an
+// exposure, puts the window's pixels again, though nothing was painted
+// anew: on the surface made for its new size when a window manager that
+// ignores the screen's smallest size makes it smaller, and over whatever
+// the server shows when the window is only told its size changed (no
+// exposure comes with it) or that it was exposed.
+TEST(DesktopWindow, AResizeThatLeavesTheScreenAsItWasShowsItOnTheServer) {
+    for (auto told : {SDL_WINDOWEVENT_NONE, SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_EXPOSED}) {
+        const bool shrunk = told == SDL_WINDOWEVENT_NONE;
+        SCOPED_TRACE(shrunk ? "made smaller than the screen" : told == SDL_WINDOWEVENT_EXPOSED ? "told it was exposed" : "told its size changed");
+        PrivateDisplay display;
+        if (!display.started()) GTEST_SKIP() << "no X server of the test's own (Xvfb)";
+        RealRuntime runtime;
+        ViewHost host(bandScreen(), {320, 568});
+        std::string why;
+        auto window = openWindow(host, "Tundo resize test", Size{320, 568}, why);
+        if (!window) GTEST_SKIP() << why;
+        SDL_Window* sdl = windowTitled("Tundo resize test");
+        ASSERT_NE(sdl, nullptr);
+        XServerSide server(sdl);
+        ASSERT_NE(server.x, nullptr) << "an X11 window";
+        int width = 0, height = 0;
+        SDL_GetWindowSize(sdl, &width, &height);
+        if (shrunk) width -= width / 8, height -= height / 4;
+        runtime.loop().postAfter(300ms, [&] {
+            if (shrunk) {
+                int minW = 0, minH = 0;
+                SDL_GetWindowMinimumSize(sdl, &minW, &minH);
+                SDL_SetWindowMinimumSize(sdl, 1, 1);
+                SDL_SetWindowSize(sdl, width, height);
+                SDL_SetWindowMinimumSize(sdl, minW, minH);
+                return;
+            }
+            GC gc = XCreateGC(server.x, server.window(), 0, nullptr);
+            XSetForeground(server.x, gc, 0x00ff00);
+            XFillRectangle(server.x, server.window(), gc, 0, 0, unsigned(width), unsigned(height));
+            XFreeGC(server.x, gc);
+            XSync(server.x, False);
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = Uint8(told);
+            e.window.windowID = SDL_GetWindowID(sdl);
+            if (told == SDL_WINDOWEVENT_SIZE_CHANGED) e.window.data1 = width, e.window.data2 = height;
+            SDL_PushEvent(&e);
+        });
+        std::optional<std::string> mismatch;
+        runtime.loop().postAfter(1200ms, [&] {
+            mismatch = firstPixelOffTheFrame(server.x, server.window(), *window->lastFrame(), width, height);
+            window->close();
+        });
+        window->run(runtime.loop());
+            EXPECT_EQ(window->size(), DesktopWindow::minimumSize) << "the screen kept its size";
+        EXPECT_FALSE(mismatch) << *mismatch;
+    }
 }
 
 // Ctrl+Q quits and Ctrl+W closes the window (the app ends with it), as

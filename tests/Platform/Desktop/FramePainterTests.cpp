@@ -87,6 +87,33 @@ void atBothScales(const Each& each) {
     }
 }
 
+// A drawing of `kind` in `rect`, of one colour.
+DrawCommand oneColourDrawing(DrawCommand::Kind kind, Rect rect, Color colour, std::optional<Shadow> shadow = std::nullopt) {
+    DrawCommand c;
+    c.kind = kind;
+    c.rect = rect;
+    c.style = colour;
+    c.shadow = shadow;
+    return c;
+}
+
+// A scroll view's clip `view` with 14 rows of `height` every `pitch`
+// points (a rounded card with a text each), scrolled by `offset`.
+void pushScrolledRows(std::vector<DrawCommand>& out, const Rect& view, double offset, double pitch, double height) {
+    out.push_back(oneColourDrawing(DrawCommand::Kind::pushClip, view, Color::clear));
+    for (int k = 0; k < 14; ++k) {
+        const double y = view.y + 8 + k * pitch - offset;
+        DrawCommand card = oneColourDrawing(DrawCommand::Kind::fill, {view.x + 8, y, view.width - 16, height}, Color::rgb(0.9, 0.93, 1));
+        card.shape = RoundedRectangle(10);
+        out.push_back(card);
+        DrawCommand t = oneColourDrawing(DrawCommand::Kind::text, {view.x + 16, y + (height - 20) / 2, view.width - 32, 20}, Color::black);
+        t.text = "Row " + std::to_string(k);
+        t.font = Font::callout;
+        out.push_back(t);
+    }
+    out.push_back(oneColourDrawing(DrawCommand::Kind::popClip, {}, Color::clear));
+}
+
 } // namespace
 
 TEST(FramePainter, APartialRepaintHasThePixelsOfAWholeOne) {
@@ -466,50 +493,32 @@ TEST(FramePainter, AScrollWithAChangeBesideTheListHasAWholePaintsPixels) {
     // Tab to a row, to the next (the list scrolls to show it), then to the
     // bar's button as the list scrolls back, then into the list again.
     const Step steps[] = {{120, -2, 2}, {120, 5, 2}, {170, 6, 2}, {120, -1, 2}, {70, -1, 3}, {20, 2, 3}, {0, 2, 4}};
-    auto command = [](DrawCommand::Kind kind, Rect rect, Color colour) {
-        DrawCommand c;
-        c.kind = kind;
-        c.rect = rect;
-        c.style = colour;
-        return c;
-    };
     auto list = [&](const Step& s) {
         std::vector<DrawCommand> out;
-        out.push_back(command(DrawCommand::Kind::fill, {0, 0, kScreen.width, kScreen.height}, Color::rgb(0.97, 0.97, 0.98)));
-        DrawCommand menu = command(DrawCommand::Kind::image, {8, 12, 18, 18}, Color::black);
+        out.push_back(oneColourDrawing(DrawCommand::Kind::fill, {0, 0, kScreen.width, kScreen.height}, Color::rgb(0.97, 0.97, 0.98)));
+        DrawCommand menu = oneColourDrawing(DrawCommand::Kind::image, {8, 12, 18, 18}, Color::black);
         menu.imageName = "line.3.horizontal";
         out.push_back(menu);
         const Rect view{40, 44, 160, 260};
-        out.push_back(command(DrawCommand::Kind::pushClip, view, Color::clear));
-        for (int k = 0; k < 14; ++k) {
-            const double y = view.y + 8 + k * 50 - s.offset;
-            DrawCommand card = command(DrawCommand::Kind::fill, {view.x + 8, y, 144, 40}, Color::rgb(0.9, 0.93, 1));
-            card.shape = RoundedRectangle(10);
-            out.push_back(card);
-            DrawCommand t = command(DrawCommand::Kind::text, {view.x + 16, y + 10, 128, 20}, Color::black);
-            t.text = "Row " + std::to_string(k);
-            t.font = Font::callout;
-            out.push_back(t);
-        }
-        out.push_back(command(DrawCommand::Kind::popClip, {}, Color::clear));
+        pushScrolledRows(out, view, s.offset, 50, 40);
         // A round button beside the list, with its badge.
-        DrawCommand button = command(DrawCommand::Kind::fill, {206, 270, 28, 28}, Color::rgb(0.2, 0.4, 0.9));
+        DrawCommand button = oneColourDrawing(DrawCommand::Kind::fill, {206, 270, 28, 28}, Color::rgb(0.2, 0.4, 0.9));
         button.shape = Circle();
         button.shadow = Shadow{.color = Color::black.opacity(0.3), .radius = 4, .x = 0, .y = 2};
         out.push_back(button);
-        DrawCommand count = command(DrawCommand::Kind::text, {224, 266, 10, 14}, Color::rgb(0.8, 0.1, 0.1));
+        DrawCommand count = oneColourDrawing(DrawCommand::Kind::text, {224, 266, 10, 14}, Color::rgb(0.8, 0.1, 0.1));
         count.text = std::to_string(s.badge);
         count.font = Font::caption;
         out.push_back(count);
         if (s.ring != -2) {
             const Rect around = s.ring == -1 ? Rect{5, 9, 24, 24} : Rect{view.x + 5, view.y + 5 + s.ring * 50 - s.offset, 150, 46};
-            out.push_back(command(DrawCommand::Kind::pushClip, s.ring == -1 ? Rect{0, 0, kScreen.width, kScreen.height} : view,
+            out.push_back(oneColourDrawing(DrawCommand::Kind::pushClip, s.ring == -1 ? Rect{0, 0, kScreen.width, kScreen.height} : view,
                                   Color::clear));
-            DrawCommand ring = command(DrawCommand::Kind::stroke, around, Color::rgb(0, 0.48, 1));
+            DrawCommand ring = oneColourDrawing(DrawCommand::Kind::stroke, around, Color::rgb(0, 0.48, 1));
             ring.shape = RoundedRectangle(8);
             ring.lineWidth = 3;
             out.push_back(ring);
-            out.push_back(command(DrawCommand::Kind::popClip, {}, Color::clear));
+            out.push_back(oneColourDrawing(DrawCommand::Kind::popClip, {}, Color::clear));
         }
         return out;
     };
@@ -519,6 +528,121 @@ TEST(FramePainter, AScrollWithAChangeBesideTheListHasAWholePaintsPixels) {
             const auto commands = list(steps[k]);
             painter.paint(commands, w, h, scale);
             if (k > 0 && steps[k].offset != steps[k - 1].offset) EXPECT_GT(painter.lastStats().movedPixels, 0) << "the step moved pixels";
+            EXPECT_EQ(differingPixels(*painter.canvas(), *paintCommands(commands, kScreen, scale)), 0u);
+        }
+    });
+}
+
+// The keyboard's focus ring moving along a row of chips in a carousel whose
+// clip lies off whole pixels: each repaint's edge falls beside or through a
+// neighbour chip's round ends, whose pixels stay those of a whole paint.
+TEST(FramePainter, AFocusRingAlongARowOfChipsUnderAClipOffWholePixelsHasAWholePaintsPixels) {
+    struct Row {
+        double x, y;  // where the row's clip starts
+        double gap;   // between two chips
+        double width = 40.3, radius = -1;  // of a chip; -1: a capsule
+    };
+    const Row rows[] = {{8.566, 100.569, 6.2},  {8.25, 60.31, 4.9},  {7.8, 140.75, 7.55},
+                        {9.125, 20.4, 5.6},     {8.566, 100.569, 6.2, 62.7, 12}, {7.8, 140.75, 4.9, 71.3, 8}};
+    auto list = [&](const Row& row, int ring) {
+        std::vector<DrawCommand> out;
+        out.push_back(oneColourDrawing(DrawCommand::Kind::fill, {0, 0, kScreen.width, kScreen.height}, Color::rgb(0.97, 0.97, 0.98)));
+        const Rect clip{row.x, row.y, 224.3, 48.2};
+        out.push_back(oneColourDrawing(DrawCommand::Kind::pushClip, clip, Color::clear));
+        std::vector<Rect> chips;
+        for (int k = 0; k < 5; ++k) {
+            const Rect chip{row.x + 2 + k * (row.width + row.gap), row.y + 4, row.width, 40.4};
+            chips.push_back(chip);
+            const ShapeValue shape = row.radius < 0 ? Capsule() : RoundedRectangle(row.radius);
+            DrawCommand fill = oneColourDrawing(DrawCommand::Kind::fill, chip, Color::rgb(0.93, 0.95, 1));
+            fill.shape = shape;
+            out.push_back(fill);
+            DrawCommand outline = oneColourDrawing(DrawCommand::Kind::stroke, chip, Color::rgb(0.75, 0.78, 0.85));
+            outline.shape = shape;
+            outline.lineWidth = 1;
+            out.push_back(outline);
+            DrawCommand label = oneColourDrawing(DrawCommand::Kind::text, {chip.x + 8, chip.y + 11, 26, 18}, Color::black);
+            label.text = "Yard";
+            label.font = Font::caption;
+            out.push_back(label);
+        }
+        if (ring >= 0) {
+            const Rect& chip = chips[std::size_t(ring)];
+            out.push_back(oneColourDrawing(DrawCommand::Kind::pushClip, clip, Color::clear));
+            DrawCommand around = oneColourDrawing(DrawCommand::Kind::stroke, {chip.x - 3, chip.y - 3, chip.width + 6, chip.height + 6},
+                                         Color::rgb(0, 0.48, 1));
+            around.shape = Capsule();
+            around.lineWidth = 3;
+            out.push_back(around);
+            out.push_back(oneColourDrawing(DrawCommand::Kind::popClip, {}, Color::clear));
+        }
+        out.push_back(oneColourDrawing(DrawCommand::Kind::popClip, {}, Color::clear));
+        return out;
+    };
+    atBothScales([&](FramePainter& painter, int w, int h, double scale) {
+        for (const Row& row : rows)
+            for (int ring : {-1, 0, 1, 2, 3, 4, 3, 2, 1, 0, -1}) {
+                SCOPED_TRACE("row at " + std::to_string(row.x) + "," + std::to_string(row.y) + ", ring on chip " + std::to_string(ring));
+                const auto commands = list(row, ring);
+                painter.paint(commands, w, h, scale);
+                EXPECT_EQ(differingPixels(*painter.canvas(), *paintCommands(commands, kScreen, scale)), 0u);
+            }
+    });
+}
+
+// A scroll in the same frame as a change to a card beside the list whose
+// drawings share one shadow: a field in it focused (its clip splits the
+// group), the focus gone (joined again), a drawing without a shadow put
+// among them. The card is repainted as a group, as in a frame that does
+// not scroll.
+TEST(FramePainter, AScrollBesideAShadowedCardRegroupedHasAWholePaintsPixels) {
+    struct Step {
+        double offset;
+        bool focused, badge;
+    };
+    const Step steps[] = {{0, false, false}, {40, true, false}, {80, false, false}, {40, false, true}, {0, true, true}, {40, true, false}};
+    auto list = [&](const Step& s) {
+        const Shadow shadow{.color = Color::black.opacity(0.15), .radius = 6, .x = 0, .y = 2};
+        std::vector<DrawCommand> out;
+        DrawCommand backdrop = oneColourDrawing(DrawCommand::Kind::fill, {0, 0, kScreen.width, kScreen.height}, Color::clear);
+        backdrop.style = LinearGradient::of({Color::rgb(0.1, 0.3, 0.2), Color::rgb(0.2, 0.5, 0.3)}, UnitPoint::top, UnitPoint::bottom);
+        out.push_back(backdrop);
+        pushScrolledRows(out, {20, 10, 200, 150}, s.offset, 44, 38);
+        // The card below the list, all of it under one shadow.
+        DrawCommand card = oneColourDrawing(DrawCommand::Kind::fill, {20, 172, 200, 130.5}, Color::rgb(0.98, 0.95, 0.88), shadow);
+        card.shape = RoundedRectangle(18, RoundedCornerStyle::continuous);
+        out.push_back(card);
+        DrawCommand field = oneColourDrawing(DrawCommand::Kind::stroke, {36, 190, 168, 37.15}, Color::rgb(0.6, 0.6, 0.6), shadow);
+        field.shape = RoundedRectangle(5);
+        field.lineWidth = 1;
+        out.push_back(field);
+        const Rect entry{42, 197, 156, 23.15};
+        if (s.focused) out.push_back(oneColourDrawing(DrawCommand::Kind::pushClip, entry, Color::clear, shadow));
+        DrawCommand name = oneColourDrawing(DrawCommand::Kind::text, entry, Color::black, shadow);
+        name.text = "paula";
+        name.font = Font::body;
+        out.push_back(name);
+        if (s.focused) {
+            out.push_back(oneColourDrawing(DrawCommand::Kind::fill, {84, 197, 2, 23.15}, Color::rgb(0.1, 0.4, 0.9), shadow));
+            out.push_back(oneColourDrawing(DrawCommand::Kind::popClip, {}, Color::clear));
+        }
+        if (s.badge) {
+            DrawCommand badge = oneColourDrawing(DrawCommand::Kind::fill, {180, 250, 16, 16}, Color::rgb(0.9, 0.2, 0.1));
+            badge.shape = Capsule();
+            out.push_back(badge);
+        }
+        DrawCommand outline = oneColourDrawing(DrawCommand::Kind::stroke, card.rect, Color::rgb(0.8, 0.6, 0.2).opacity(0.22), shadow);
+        outline.shape = card.shape;
+        outline.lineWidth = 1;
+        out.push_back(outline);
+        return out;
+    };
+    atBothScales([&](FramePainter& painter, int w, int h, double scale) {
+        for (std::size_t k = 0; k < std::size(steps); ++k) {
+            SCOPED_TRACE("at step " + std::to_string(k));
+            const auto commands = list(steps[k]);
+            painter.paint(commands, w, h, scale);
+            if (k > 0) EXPECT_GT(painter.lastStats().movedPixels, 0) << "the step moved pixels";
             EXPECT_EQ(differingPixels(*painter.canvas(), *paintCommands(commands, kScreen, scale)), 0u);
         }
     });
