@@ -41,7 +41,9 @@ pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips)
 
 # The desktop front-end's window, drawing and text (Platform/Desktop only).
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo pangoft2 cairo fontconfig)
+# libpng, which Cairo reads its PNGs with, reads a bundled picture's rows into
+# the size it is drawn at.
+pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo pangoft2 cairo fontconfig libpng16)
 # The desktop's scale as the X server holds it (SDL opens the display itself).
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 # The accessibility bridge: ATK objects that atk-bridge puts on the AT-SPI bus.

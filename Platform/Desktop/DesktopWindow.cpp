@@ -16,6 +16,7 @@
 #include "Platform/Runtime/EventLoops.h"
 #include "Platform/Runtime/FirstFrame.h"
 #include "Platform/Runtime/InFlight.h"
+#include "Platform/Runtime/ThreadMemory.h"
 
 #include <SDL.h>
 #include <cairo.h>
@@ -298,10 +299,14 @@ struct DesktopWindow::Impl {
             done.swap(decoded->done);
         }
         if (log) log.decodedPictures += int(done.size());
+        bool letGo = false;
         for (Renderer::Decoding& d : done) {
             decoding.erase(d.key());
-            renderer.keep(std::move(d));
+            letGo = renderer.keep(std::move(d)) || letGo;
         }
+        // A whole decode let go of here was the decoder's: its pages go
+        // back on its own thread.
+        if (letGo) decoder.post(giveBackFreedMemory);
         std::erase_if(awaited, [&](const std::string& key) { return !decoding.contains(key); });
         return !awaited.empty();
     }
@@ -529,7 +534,7 @@ struct DesktopWindow::Impl {
         auto started = now();
         auto commands = host.drawList();
         keepDecoded();
-        auto pictures = renderer.picturesToDecode(commands);
+        auto pictures = renderer.picturesToDecode(commands, scale);
         awaited.clear();
         for (const Renderer::Decoding& d : pictures) awaited.push_back(d.key());
         startDecoding(std::move(pictures));
@@ -537,6 +542,9 @@ struct DesktopWindow::Impl {
         if (waitingForPictures) return;
         auto listed = now();
         const auto& damage = painter.paint(std::move(commands), pw, ph, scale, host.backgroundColor());
+        // Bundled pictures drawn smaller than they are, made at that size
+        // beside the window, for the frames after this one.
+        startDecoding(renderer.picturesToShrink());
         auto painted = now();
         if (const auto& stats = painter.lastStats(); stats.differingPixels >= 0) {
             const PixelRect& b = stats.differingBounds;
@@ -803,7 +811,9 @@ void DesktopWindow::run(RealMainLoop& loop) {
         // in a frame of its own. A frame held for work renders again, with
         // what the work brought.
         if (im.host.needsRender() && (im.host.renderCount() == im.paintedRender || im.heldSince) && !early) im.host.render();
-        if (im.waitingForPictures) im.waitingForPictures = im.keepDecoded();
+        // Pictures decoded are kept as they come, a frame waiting or not (a
+        // bundled one made at its size lets its whole decode go then).
+        im.waitingForPictures = im.keepDecoded();
         const bool due = im.needsPresent || im.host.renderCount() != im.paintedRender;
         const bool heldForWork = due && !early && !im.waitingForPictures && im.holdForWork(next && *next <= loop.now(), busyBefore);
         if (due && !early && !im.waitingForPictures && !heldForWork) {

@@ -1,6 +1,9 @@
 #include "Platform/Desktop/PaintPool.h"
 
+#include "Platform/Runtime/ThreadMemory.h"
+
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include <sched.h>
@@ -61,10 +64,23 @@ bool PaintPool::runJobs(std::unique_lock<std::mutex>& lock) {
 
 void PaintPool::work() {
     std::unique_lock lock(mutex_);
+    auto due = [&] { return stopping_ || (job_ && next_ < jobs_); };
+    // What a helper freed of its bands (glyph images, Cairo's and pixman's
+    // working state) is given back once no frame has come for a while: a
+    // window at rest does not keep a helper's pages, and one being used
+    // reuses them from frame to frame.
+    bool toGiveBack = false;
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || (job_ && next_ < jobs_); });
+        if (toGiveBack && !wake_.wait_for(lock, std::chrono::milliseconds(500), due)) {
+            toGiveBack = false;
+            lock.unlock();
+            giveBackFreedMemory();
+            lock.lock();
+            continue;
+        }
+        wake_.wait(lock, due);
         if (stopping_) return;
-        runJobs(lock);
+        toGiveBack = runJobs(lock) || toGiveBack;
         if (running_ == 0) done_.notify_all();
     }
 }

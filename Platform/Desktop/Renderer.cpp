@@ -8,18 +8,23 @@
 #include "Platform/Desktop/detail/PangoText.h"
 
 #include <cairo.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cctype>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <new>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <utility>
 #include <variant>
@@ -206,6 +211,155 @@ cairo_surface_t* readAsset(const std::filesystem::path& assets, const std::strin
         return nullptr;
     }
     return s;
+}
+
+// A bundled picture's pixel size as its file gives it; nothing when it is
+// not one decodeAtSize reads.
+struct PictureSize {
+    int width = 0, height = 0;
+    bool operator==(const PictureSize&) const = default;
+};
+
+// Reads a PNG's rows one at a time, as Cairo's own reader reads them into
+// its pixels (expanded to eight bits a channel, premultiplied, in Cairo's
+// order). libpng reports errors by a long jump: each call that may fail
+// sets its own landing in a function of its own, and answers false.
+class PngRows {
+public:
+    explicit PngRows(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {
+        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        if (png_) info_ = png_create_info_struct(png_);
+    }
+    ~PngRows() { png_destroy_read_struct(png_ ? &png_ : nullptr, info_ ? &info_ : nullptr, nullptr); }
+    PngRows(const PngRows&) = delete;
+    PngRows& operator=(const PngRows&) = delete;
+
+    // Reads the header and sets the reading up; false for a file it cannot
+    // read (or one interlaced, whose rows do not come in order).
+    bool start() {
+        if (!png_ || !info_) return false;
+        if (setjmp(png_jmpbuf(png_))) return false;
+        png_set_read_fn(png_, this, [](png_structp png, png_bytep data, png_size_t length) {
+            auto& self = *static_cast<PngRows*>(png_get_io_ptr(png));
+            if (length > self.bytes_.size() - self.at_) png_error(png, "the file ends early");
+            std::memcpy(data, self.bytes_.data() + self.at_, length);
+            self.at_ += length;
+        });
+        png_read_info(png_, info_);
+        png_uint_32 width = 0, height = 0;
+        int depth = 0, colour = 0, interlace = 0;
+        png_get_IHDR(png_, info_, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+        if (interlace != PNG_INTERLACE_NONE || width == 0 || height == 0 || width > maxPicturePixels || height > maxPicturePixels)
+            return false;
+        if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png_);
+        if (colour == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(png_);
+        if (png_get_valid(png_, info_, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png_);
+        if (depth == 16) png_set_strip_16(png_);
+        if (depth < 8) png_set_packing(png_);
+        if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png_);
+        png_set_filler(png_, 0xff, PNG_FILLER_AFTER);
+        png_read_update_info(png_, info_);
+        png_get_IHDR(png_, info_, &width, &height, &depth, &colour, nullptr, nullptr, nullptr);
+        if (depth != 8 || (colour != PNG_COLOR_TYPE_RGB && colour != PNG_COLOR_TYPE_RGB_ALPHA) || png_get_rowbytes(png_, info_) != width * 4)
+            return false;
+        alpha_ = colour == PNG_COLOR_TYPE_RGB_ALPHA;
+        size_ = {int(width), int(height)};
+        return true;
+    }
+    PictureSize size() const { return size_; }
+    cairo_format_t format() const { return alpha_ ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24; }
+
+    // The next row, in Cairo's pixels, into `row` (width * 4 bytes).
+    bool read(unsigned char* row) {
+        if (setjmp(png_jmpbuf(png_))) return false;
+        png_read_row(png_, row, nullptr);
+        for (int x = 0; x < size_.width; ++x) {
+            unsigned char* p = row + std::size_t(x) * 4;
+            const std::uint32_t a = alpha_ ? p[3] : 0xff;
+            // Cairo's own rounding of a premultiplied channel.
+            auto times = [a](std::uint32_t c) {
+                const std::uint32_t t = a * c + 0x80;
+                return (t + (t >> 8)) >> 8;
+            };
+            const std::uint32_t pixel = a == 0      ? 0
+                                        : a == 0xff ? (a << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2]
+                                                    : (a << 24) | (times(p[0]) << 16) | (times(p[1]) << 8) | times(p[2]);
+            std::memcpy(p, &pixel, 4);
+        }
+        return true;
+    }
+
+private:
+    const std::vector<std::uint8_t>& bytes_;
+    std::size_t at_ = 0;
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+    bool alpha_ = false;
+    PictureSize size_;
+};
+
+// The PNG `bytes` drawn at `to` pixels, as painting the whole picture scaled
+// to a rectangle on whole pixels of that size draws it (Cairo's good filter,
+// its edges padded), but never holding the whole picture: its rows are read
+// in turn into a window that holds the rows the next few drawn rows are made
+// of, and those rows are drawn from it alone. Null when the file is none it
+// reads (the whole decode then stands).
+cairo_surface_t* decodeAtSize(const std::vector<std::uint8_t>& bytes, PictureSize to) {
+    PngRows rows(bytes);
+    if (!rows.start() || to.width <= 0 || to.height <= 0) return nullptr;
+    const PictureSize from = rows.size();
+    const std::size_t stride = std::size_t(cairo_format_stride_for_width(rows.format(), from.width));
+    cairo_surface_t* out = cairo_image_surface_create(rows.format(), to.width, to.height);
+    if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(out);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(out);
+    // A drawn row is made of the picture's rows around its centre, no
+    // further than the filter's width (at most 16 rows) and a row beside.
+    const double step = double(from.height) / to.height;
+    const int reach = int(std::ceil(std::min(step, 16.0))) + 3;
+    const int band = 16;
+    std::vector<unsigned char> window;
+    int windowFrom = 0, windowTo = 0;  // the picture's rows it holds
+    bool failed = false;
+    for (int y = 0; y < to.height && !failed; y += band) {
+        const int last = std::min(to.height, y + band);
+        const int need = std::max(0, int(std::floor(y * step)) - reach);
+        const int upTo = std::min(from.height, int(std::ceil(last * step)) + reach);
+        if (need > windowFrom) {
+            const int keep = std::max(0, windowTo - need);
+            std::memmove(window.data(), window.data() + std::size_t(windowTo - keep - windowFrom) * stride, std::size_t(keep) * stride);
+            windowFrom = windowTo - keep;
+        }
+        window.resize(std::size_t(upTo - windowFrom) * stride);
+        for (; windowTo < upTo && !failed; ++windowTo)
+            failed = !rows.read(window.data() + std::size_t(windowTo - windowFrom) * stride);
+        if (failed) break;
+        // The window stands as the whole picture would, its rows where they
+        // are in it: the drawn rows here sample no row outside it.
+        unsigned char* origin = reinterpret_cast<unsigned char*>(reinterpret_cast<std::uintptr_t>(window.data()) -
+                                                                 std::uintptr_t(windowFrom) * stride);
+        cairo_surface_t* whole = cairo_image_surface_create_for_data(origin, rows.format(), from.width, from.height, int(stride));
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, y, to.width, last - y);
+        cairo_clip(cr);
+        cairo_scale(cr, double(to.width) / from.width, double(to.height) / from.height);
+        cairo_set_source_surface(cr, whole, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_finish(whole);
+        cairo_surface_destroy(whole);
+    }
+    cairo_destroy(cr);
+    if (failed) {
+        cairo_surface_destroy(out);
+        return nullptr;
+    }
+    cairo_surface_flush(out);
+    return out;
 }
 
 cairo_surface_t* decodePicture(const std::vector<std::uint8_t>& bytes) {
@@ -506,7 +660,27 @@ struct Renderer::Impl {
         SurfaceRef surface;
     };
     mutable std::map<const void*, CachedBitmap> bitmaps;
-    mutable std::map<std::string, SurfaceRef> assetImages;  // null surface: none there
+    // A bundled picture: decoded whole (ahead, or while painting), and at
+    // the sizes it was last drawn at, smaller. Once it is kept at a size it
+    // is drawn at, its whole decode goes.
+    struct KeptAsset {
+        SurfaceRef whole;
+        bool missing = false;  // none there, or none that decodes
+        PictureSize size;      // its own, once decoded
+        struct Drawn {
+            PictureSize size;
+            SurfaceRef surface;
+        };
+        std::vector<Drawn> drawn;  // the latest last
+        cairo_surface_t* at(PictureSize wanted) const {
+            for (const Drawn& d : drawn)
+                if (d.size == wanted) return d.surface.surface;
+            return nullptr;
+        }
+    };
+    mutable std::map<std::string, KeptAsset> assetImages;
+    // Assets painted whole scaled down, to keep at the sizes drawn.
+    mutable std::set<std::pair<std::string, std::pair<int, int>>> assetsToShrink;
     mutable std::uint64_t decodedWhilePainting = 0;
     // While shadows are cast: the pixels an opaque fill will paint over, at
     // `scale` pixels a point.
@@ -534,14 +708,49 @@ struct Renderer::Impl {
         return s;
     }
 
-    cairo_surface_t* assetSurface(const std::string& name) const {
+    // The pixels a picture is drawn over, when they are whole pixels and
+    // its filter the good one: where drawing it kept at that size draws
+    // what scaling it whole does.
+    static std::optional<PictureSize> drawnPixels(const cairo_matrix_t& m, const DrawCommand& c) {
+        if (c.interpolation != ui::ImageInterpolation::medium || m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0))
+            return std::nullopt;
+        const double values[] = {c.rect.x * m.xx + m.x0, c.rect.y * m.yy + m.y0, c.rect.width * m.xx, c.rect.height * m.yy};
+        for (double v : values)
+            if (!(std::abs(v) < 1 << 24) || std::abs(v - std::round(v)) > 1e-6) return std::nullopt;
+        const PictureSize size{int(std::lround(values[2])), int(std::lround(values[3]))};
+        if (size.width < 1 || size.height < 1) return std::nullopt;
+        return size;
+    }
+    // Whether a picture of `own` size is kept smaller at `drawn`: only where
+    // the scale between the two is exact in the 16.16 fixed point pixman
+    // samples in (half, a fifth, an eighth of its own size…). Drawn whole,
+    // it is sampled through a transform that holds the picture's place on
+    // the canvas; made at its size, through one that does not: only an
+    // exact scale rounds both to the same positions, so the same pixels.
+    static bool keptSmaller(PictureSize own, PictureSize drawn) {
+        auto exact = [](int from, int to) { return (std::int64_t(from) << 16) % to == 0; };
+        return drawn.width <= own.width && drawn.height <= own.height && (drawn.width < own.width || drawn.height < own.height) &&
+               exact(own.width, drawn.width) && exact(own.height, drawn.height);
+    }
+
+    cairo_surface_t* assetSurface(cairo_t* cr, const DrawCommand& c) const {
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        const std::optional<PictureSize> drawn = drawnPixels(m, c);
         std::lock_guard lock(cacheMutex);
-        auto it = assetImages.find(name);
-        if (it != assetImages.end()) return it->second.surface;
-        ++decodedWhilePainting;
-        cairo_surface_t* s = readAsset(assets, name);
-        assetImages.emplace(name, SurfaceRef(s));
-        return s;
+        KeptAsset& kept = assetImages[c.imageName];
+        if (drawn)
+            if (cairo_surface_t* s = kept.at(*drawn)) return s;
+        if (!kept.whole.surface && !kept.missing) {
+            ++decodedWhilePainting;
+            kept.whole = SurfaceRef(readAsset(assets, c.imageName));
+            kept.missing = !kept.whole.surface;
+            if (kept.whole.surface)
+                kept.size = {cairo_image_surface_get_width(kept.whole.surface), cairo_image_surface_get_height(kept.whole.surface)};
+        }
+        if (kept.whole.surface && drawn && keptSmaller(kept.size, *drawn))
+            assetsToShrink.insert({c.imageName, {drawn->width, drawn->height}});
+        return kept.whole.surface;
     }
 
     // Whether a bitmap's picture is decoded and kept.
@@ -1326,7 +1535,7 @@ struct Renderer::Impl {
         cairo_surface_t* s = nullptr;
         switch (c.imageKind) {
         case DrawCommand::ImageKind::systemSymbol: symbol(cr, c); return;
-        case DrawCommand::ImageKind::asset: s = assetSurface(c.imageName); break;
+        case DrawCommand::ImageKind::asset: s = assetSurface(cr, c); break;
         case DrawCommand::ImageKind::bitmap: s = c.bitmap ? bitmapSurface(*c.bitmap) : nullptr; break;
         }
         if (s) picture(cr, s, c.rect, c.opacity, c.interpolation);
@@ -1368,6 +1577,8 @@ struct Renderer::Decoding::State {
     std::filesystem::path assets;
     std::string name;
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    // An asset to decode at the size it is drawn at, else whole.
+    std::optional<PictureSize> drawn;
     SurfaceRef surface;
     bool decoded = false;
 };
@@ -1378,7 +1589,19 @@ void Renderer::Decoding::decode() {
     // A picture that cannot be decoded is shown as none; the frame waiting
     // for it must not wait for ever.
     try {
-        s.surface = SurfaceRef(s.bytes ? decodePicture(*s.bytes) : readAsset(s.assets, s.name));
+        if (s.bytes) {
+            s.surface = SurfaceRef(decodePicture(*s.bytes));
+        } else if (s.drawn) {
+            // Only a plain name (readAsset's rule).
+            const bool plain = !s.name.empty() && s.name.find('/') == std::string::npos && s.name.find('\\') == std::string::npos &&
+                               s.name != "." && s.name != "..";
+            std::ifstream in(s.assets / (s.name + ".png"), std::ios::binary);
+            const std::vector<std::uint8_t> file = plain && in ? std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {})
+                                                               : std::vector<std::uint8_t>();
+            s.surface = SurfaceRef(file.empty() ? nullptr : decodeAtSize(file, *s.drawn));
+        } else {
+            s.surface = SurfaceRef(readAsset(s.assets, s.name));
+        }
     } catch (const std::exception&) {
         s.surface = SurfaceRef(nullptr);
     }
@@ -1387,7 +1610,7 @@ void Renderer::Decoding::decode() {
 
 const std::string& Renderer::Decoding::key() const { return state_->key; }
 
-std::vector<Renderer::Decoding> Renderer::picturesToDecode(const std::vector<DrawCommand>& commands) const {
+std::vector<Renderer::Decoding> Renderer::picturesToDecode(const std::vector<DrawCommand>& commands, double scale) const {
     std::vector<Decoding> out;
     auto add = [&](std::string key, auto fill) {
         for (const Decoding& d : out)
@@ -1398,9 +1621,24 @@ std::vector<Renderer::Decoding> Renderer::picturesToDecode(const std::vector<Dra
         fill(*d.state_);
         out.push_back(std::move(d));
     };
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, scale, scale);
     for (const DrawCommand& c : commands) {
         if (c.kind != DrawCommand::Kind::image) continue;
-        if (c.imageKind == DrawCommand::ImageKind::asset && !impl_->assetImages.contains(c.imageName)) {
+        if (c.imageKind == DrawCommand::ImageKind::asset) {
+            auto it = impl_->assetImages.find(c.imageName);
+            if (it != impl_->assetImages.end() && (it->second.whole.surface || it->second.missing)) continue;
+            const std::optional<PictureSize> drawn = Impl::drawnPixels(m, c);
+            // Kept at the size drawn; or, its own size known, made at it.
+            if (it != impl_->assetImages.end() && drawn && it->second.at(*drawn)) continue;
+            if (it != impl_->assetImages.end() && drawn && Impl::keptSmaller(it->second.size, *drawn)) {
+                add("asset:" + c.imageName + "@" + std::to_string(drawn->width) + "x" + std::to_string(drawn->height), [&](Decoding::State& s) {
+                    s.assets = impl_->assets;
+                    s.name = c.imageName;
+                    s.drawn = drawn;
+                });
+                continue;
+            }
             add("asset:" + c.imageName, [&](Decoding::State& s) {
                 s.assets = impl_->assets;
                 s.name = c.imageName;
@@ -1427,22 +1665,73 @@ std::vector<Renderer::Decoding> Renderer::bundledPictures(std::uintmax_t maxByte
         c.kind = DrawCommand::Kind::image;
         c.imageKind = DrawCommand::ImageKind::asset;
         c.imageName = entry.path().stem().string();
+        // Whole: the size it will be drawn at is not known yet.
+        c.interpolation = ui::ImageInterpolation::none;
         named.push_back(std::move(c));
     }
     return picturesToDecode(named);
 }
 
+std::vector<Renderer::Decoding> Renderer::picturesToShrink() const {
+    std::set<std::pair<std::string, std::pair<int, int>>> wanted;
+    {
+        std::lock_guard lock(impl_->cacheMutex);
+        wanted.swap(impl_->assetsToShrink);
+    }
+    std::vector<Decoding> out;
+    for (const auto& [name, size] : wanted) {
+        Decoding d;
+        d.state_ = std::make_shared<Decoding::State>();
+        d.state_->key = "asset:" + name + "@" + std::to_string(size.first) + "x" + std::to_string(size.second);
+        d.state_->assets = impl_->assets;
+        d.state_->name = name;
+        d.state_->drawn = PictureSize{size.first, size.second};
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
 std::uint64_t Renderer::picturesDecodedWhilePainting() const { return impl_->decodedWhilePainting; }
 
-void Renderer::keep(Decoding decoded) {
+std::size_t Renderer::keptPictureBytes() const {
+    std::lock_guard lock(impl_->cacheMutex);
+    auto bytes = [](cairo_surface_t* s) {
+        return s ? std::size_t(cairo_image_surface_get_stride(s)) * std::size_t(cairo_image_surface_get_height(s)) : 0;
+    };
+    std::size_t total = 0;
+    for (const auto& [name, kept] : impl_->assetImages) {
+        total += bytes(kept.whole.surface);
+        for (const auto& d : kept.drawn) total += bytes(d.surface.surface);
+    }
+    for (const auto& [key, bitmap] : impl_->bitmaps) total += bytes(bitmap.surface.surface);
+    return total;
+}
+
+bool Renderer::keep(Decoding decoded) {
     decoded.decode();
     Decoding::State& s = *decoded.state_;
     if (!s.bytes) {
-        impl_->assetImages.try_emplace(s.name, std::move(s.surface));
-        return;
+        Impl::KeptAsset& kept = impl_->assetImages[s.name];
+        if (!s.drawn) {
+            if (kept.whole.surface || kept.missing) return false;
+            kept.whole = std::move(s.surface);
+            kept.missing = !kept.whole.surface;
+            if (kept.whole.surface)
+                kept.size = {cairo_image_surface_get_width(kept.whole.surface), cairo_image_surface_get_height(kept.whole.surface)};
+            return false;
+        }
+        // Not made at its size: drawn from the whole decode as before.
+        if (!s.surface.surface || kept.at(*s.drawn)) return false;
+        kept.drawn.push_back({*s.drawn, std::move(s.surface)});
+        // A window resized twice keeps the last two sizes.
+        if (kept.drawn.size() > 2) kept.drawn.erase(kept.drawn.begin());
+        const bool gave = kept.whole.surface != nullptr;
+        kept.whole = SurfaceRef(nullptr);
+        return gave;
     }
-    if (auto it = impl_->bitmaps.find(s.bytes.get()); it != impl_->bitmaps.end() && !it->second.bytes.expired()) return;
+    if (auto it = impl_->bitmaps.find(s.bytes.get()); it != impl_->bitmaps.end() && !it->second.bytes.expired()) return false;
     impl_->bitmaps.insert_or_assign(s.bytes.get(), Impl::CachedBitmap{s.bytes, std::move(s.surface)});
+    return false;
 }
 
 Rect Renderer::inkBounds(const DrawCommand& c) const { return inkBoundsShaped(c, nullptr); }

@@ -73,7 +73,9 @@ public:
     // encoded bytes (a camera's raw pixels need no decoding). decode() may
     // run on any thread; once kept (keep(), on the painting thread) the
     // picture is painted without being decoded there. Paint decodes what
-    // was not kept itself.
+    // was not kept itself. An asset drawn smaller than it is, on whole
+    // pixels, is decoded again at that size (row by row, never whole), and
+    // then drawn from that decode alone, to the same pixels.
     class Decoding {
     public:
         void decode();
@@ -85,14 +87,21 @@ public:
         friend class Renderer;
         std::shared_ptr<State> state_;
     };
-    // Those `commands` name, each once.
-    std::vector<Decoding> picturesToDecode(const std::vector<ui::DrawCommand>& commands) const;
+    // Those `commands` name, each once, painted at `scale` pixels a point.
+    std::vector<Decoding> picturesToDecode(const std::vector<ui::DrawCommand>& commands, double scale = 1) const;
     // The assets folder's pictures not decoded yet, no more than `maxBytes`
     // of files in all: to decode ahead of the screens that show them.
     std::vector<Decoding> bundledPictures(std::uintmax_t maxBytes) const;
-    void keep(Decoding decoded);
+    // Whether it let a picture's memory go for it (an asset's whole decode,
+    // once it is kept at the size drawn).
+    bool keep(Decoding decoded);
+    // The assets paint drew whole, scaled down, since last asked: to decode
+    // at the sizes drawn, and keep.
+    std::vector<Decoding> picturesToShrink() const;
     // How many pictures paint had to decode itself.
     std::uint64_t picturesDecodedWhilePainting() const;
+    // The bytes of the decoded pictures kept.
+    std::size_t keptPictureBytes() const;
 
 private:
     void paintRegion(const std::vector<ui::DrawCommand>& commands, Canvas& canvas, const std::vector<PixelBox>& region,

@@ -607,6 +607,74 @@ TEST(Renderer, PicturesDecodedOnAnotherThreadPaintAsThoseDecodedWhilePainting) {
     std::filesystem::remove_all(dir);
 }
 
+// A bundled picture drawn smaller than it is, on whole pixels, at a scale
+// the compositor samples exactly, is made at that size from its file and
+// then drawn from that alone: each one of the app's, at both scales, draws
+// exactly the pixels its whole decode scaled down drew, and the whole decode
+// goes. One drawn at another scale, off whole pixels, at its own size or
+// larger, is not made again.
+TEST(Renderer, ABundledPictureDrawnSmallerIsMadeAtItsSizeToTheSamePixels) {
+    const auto assets = Renderer::defaultAssetsDirectory();
+    ASSERT_TRUE(std::filesystem::exists(assets / "TundoMascot.png")) << assets;
+    struct Case {
+        const char* picture;
+        double scale;
+        Rect rect;
+        bool madeAgain;
+        Size then;  // drawn next at, once the whole decode is gone
+    };
+    const Case cases[] = {
+        {"TundoMascot", 1, {10, 7, 260, 260}, true, {130, 130}},  // Welcome's, at 1x
+        {"TundoMascot", 2, {10, 7, 130, 130}, true, {65, 65}},
+        {"TundoMascot", 1, {3, 4, 104, 52}, true, {52, 26}},      // squeezed
+        {"TundoMascot", 1, {0, 0, 20, 20}, true, {13, 13}},       // more than 16 rows a row
+        {"TundoMascot", 2, {3, 4, 32.5, 32.5}, true, {20, 20}},
+        {"AppIcon", 1, {5, 5, 64, 64}, true, {32, 32}},
+        {"AppIcon", 2, {5, 5, 16, 16}, true, {8, 8}},
+        {"TundoMascot", 1, {3, 4, 173, 173}, false, {}},           // no exact scale
+        {"TundoMascot", 2, {10, 7, 260, 260}, false, {}},          // its own size
+        {"AppIcon", 1, {5, 5, 200, 200}, false, {}},               // larger
+        {"TundoMascot", 1, {10.5, 7, 130, 130}, false, {}},        // off whole pixels
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.picture) + " at " + std::to_string(c.rect.width) + " x" + std::to_string(int(c.scale)));
+        DrawCommand image;
+        image.kind = DrawCommand::Kind::image;
+        image.imageKind = DrawCommand::ImageKind::asset;
+        image.imageName = c.picture;
+        image.rect = c.rect;
+        const Size canvas{c.rect.maxX() + 3, c.rect.maxY() + 3};
+        Renderer renderer(sharedMeasurer(), assets);
+        const auto whole = paintCommands({image}, canvas, c.scale, &renderer);
+        auto made = renderer.picturesToShrink();
+        ASSERT_EQ(made.size(), c.madeAgain ? 1u : 0u);
+        if (!c.madeAgain) continue;
+        std::thread([&] { made[0].decode(); }).join();
+        EXPECT_TRUE(renderer.keep(std::move(made[0]))) << "the whole decode goes";
+        const int w = int(std::lround(c.rect.width * c.scale)), h = int(std::lround(c.rect.height * c.scale));
+        EXPECT_EQ(renderer.keptPictureBytes(), std::size_t(w) * std::size_t(h) * 4);
+        const auto shrunk = paintCommands({image}, canvas, c.scale, &renderer);
+        EXPECT_EQ(largestDifference(*whole, *shrunk), 0);
+        EXPECT_TRUE(renderer.picturesToShrink().empty());
+
+        // Drawn at another size once the whole decode is gone: made at that
+        // size beside the painting, never whole.
+        DrawCommand other = image;
+        other.rect.width = c.then.width;
+        other.rect.height = c.then.height;
+        auto again = renderer.picturesToDecode({other}, c.scale);
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_NE(again[0].key().find('@'), std::string::npos) << again[0].key();
+        std::thread([&] { again[0].decode(); }).join();
+        renderer.keep(std::move(again[0]));
+        const auto decodedBefore = renderer.picturesDecodedWhilePainting();
+        const auto resized = paintCommands({other}, canvas, c.scale, &renderer);
+        EXPECT_EQ(renderer.picturesDecodedWhilePainting(), decodedBefore);
+        Renderer fresh(sharedMeasurer(), assets);
+        EXPECT_EQ(largestDifference(*paintCommands({other}, canvas, c.scale, &fresh), *resized), 0);
+    }
+}
+
 // A name the symbol table lacks (tests/Platform/Desktop/SymbolsAndPicturesTests
 // has the icons themselves).
 TEST(Renderer, AnUnknownSymbolDrawsAPlaceholderGlyphInItsColour) {
