@@ -104,6 +104,7 @@ struct Frames {
     Renderer renderer{measurer()};
     FramePainter painter{renderer};
     int frames = 0;
+    double paintedWindows = 0;  // the frames' painted pixels, in whole windows
 
     Frames(Mode m, double s) : mode(m), scale(s) {}
 
@@ -113,6 +114,10 @@ struct Frames {
         // As the window gives it: pictures come at the pixels they are shown at.
         host.environment<DisplayScaleKey>(scale);
     }
+    // Runs work the window does on a thread of its own, off the frame's
+    // time; unset, that work is done at paint.
+    std::function<void(const std::function<void()>&)> beside;
+
     // The pixels of what the host shows now.
     void paint(ViewHost& host) {
         auto commands = host.drawList();
@@ -121,8 +126,16 @@ struct Frames {
             benchmark::DoNotOptimize(commands);
             return;
         }
-        painter.paint(std::move(commands), pixels(host.viewport().width), pixels(host.viewport().height), scale,
-                      host.backgroundColor());
+        // As the window does: the pictures a frame names are decoded on its
+        // decoder thread before the frame is painted.
+        if (beside)
+            if (auto pictures = renderer.picturesToDecode(commands); !pictures.empty())
+                beside([&] {
+                    for (auto& picture : pictures) renderer.keep(std::move(picture));
+                });
+        const int width = pixels(host.viewport().width), height = pixels(host.viewport().height);
+        painter.paint(std::move(commands), width, height, scale, host.backgroundColor());
+        paintedWindows += painter.lastStats().paintedPixels / std::max(1.0, double(width) * height);
     }
     // One frame: the render due, then its pixels.
     void frame(ViewHost& host) {
@@ -188,11 +201,20 @@ struct Harness {
 // Settles the screen as the window would: the main loop's work timed, the
 // pool's not, each turn's render painted as the window paints it.
 void settle(benchmark::State& state, Harness& harness, ScreenDriver& ui, Frames& frames) {
+    std::chrono::steady_clock::duration untimed{};
+    frames.beside = [&](const std::function<void()>& work) {
+        const auto start = std::chrono::steady_clock::now();
+        if (harness.timed) state.PauseTiming();
+        work();
+        if (harness.timed) state.ResumeTiming();
+        untimed += std::chrono::steady_clock::now() - start;
+    };
     auto frame = [&] {
+        untimed = {};
         const auto start = std::chrono::steady_clock::now();
         ui.settle();
         frames.paint(ui.host());
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start - untimed;
         if (harness.timed) harness.longestFrame = std::max(harness.longestFrame, took.count());
     };
     frame();
@@ -202,6 +224,7 @@ void settle(benchmark::State& state, Harness& harness, ScreenDriver& ui, Frames&
         if (harness.timed) state.ResumeTiming();
         frame();
     }
+    frames.beside = nullptr;  // it holds this settle's state
 }
 
 // Opening a screen until its first frame's pixels, once per iteration from
@@ -215,6 +238,8 @@ void timeOpenings(benchmark::State& state, Frames& frames, Mode mode, Prepare pr
     }
     const std::uint64_t shapedBefore = measurer()->layoutsMade();
     const int framesBefore = frames.frames;
+    const double paintedBefore = frames.paintedWindows;
+    const std::uint64_t decodedBefore = frames.renderer.picturesDecodedWhilePainting();
     std::uint64_t renders = 0;
     double longest = 0;
     for (auto _ : state) {
@@ -237,6 +262,10 @@ void timeOpenings(benchmark::State& state, Frames& frames, Mode mode, Prepare pr
     state.counters["frames"] = double(frames.frames - framesBefore) / iterations;
     // The longest of the opening's frames (the window shows each turn's).
     state.counters["longest_ms"] = longest / iterations;
+    // The whole window's pixels painted over the opening's frames, and the
+    // pictures paint had to decode itself (the window decodes them before).
+    state.counters["painted_windows"] = (frames.paintedWindows - paintedBefore) / iterations;
+    state.counters["decoded_at_paint"] = double(frames.renderer.picturesDecodedWhilePainting() - decodedBefore) / iterations;
 }
 
 

@@ -261,6 +261,42 @@ TEST(DownsampledAsyncImage, AFileThatDoesNotDecodeIsFetchedAgainAndReplaced) {
     EXPECT_EQ(written.substr(1, 3), "PNG");
 }
 
+// The disk cache's own file is checked whole before it is shown: one cut,
+// with a bit changed in its pixels or without its end is fetched again and
+// replaced; a whole one is shown without a request.
+TEST(DownsampledAsyncImage, ACachedFileIsShownOnlyWholeElseFetchedAgain) {
+    const std::string whole = pngImage(12, 12);
+    const std::size_t pixels = whole.find("IDAT") + 6;
+    struct Case {
+        const char* name;
+        std::string file;
+        bool fetched;
+    };
+    std::string flipped = whole;
+    flipped[pixels] = char(flipped[pixels] ^ 0x04);
+    const Case cases[] = {
+        {"whole", whole, false},
+        {"cut in its pixels", whole.substr(0, pixels + 2), true},
+        {"a bit changed in its pixels", flipped, true},
+        {"without its end", whole.substr(0, whole.size() - 12), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppHarness app;
+        const auto file = DownsampledImageDiskCache::fileURL(keyFor());
+        std::ofstream(file, std::ios::binary) << c.file;
+        app.server->on("GET", "/media/avatar.png", 200, pngImage(10, 10));
+        auto ui = app.show(avatar());
+        EXPECT_TRUE(ui->exists(withText(c.fetched ? "loaded 10x10" : "loaded 12x12")));
+        EXPECT_EQ(app.server->count("GET", "/media/avatar.png"), c.fetched ? 1 : 0);
+        std::ifstream in(file, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (c.fetched) EXPECT_NE(written, c.file);
+        else EXPECT_EQ(written, c.file);
+        EXPECT_TRUE(platform::wholePNGSize(std::vector<std::uint8_t>(written.begin(), written.end())));
+    }
+}
+
 TEST(DownsampledAsyncImage, TwoSizesOfOnePictureAreTwoEntriesAndTwoFiles) {
     AppHarness app;
     app.server->on("GET", "/media/avatar.png", 200, pngImage(300, 300));
