@@ -892,8 +892,8 @@ std::vector<FramePainter::Impl::Curve> FramePainter::Impl::curvesOf(const std::v
     // row of pixels: that row is then covered by samples rather than
     // exactly, and pixels of the shape anywhere along it, in the repainted
     // part, may differ by a step from a whole paint. An edge through the
-    // straight part of an outline cuts only its level edges, and a row edge
-    // cuts nothing. So each edge moves out of the columns of every curve it
+    // straight part of an outline cuts only its level edges (unless a clip
+    // off whole pixels cuts the shape, below), and a row edge cuts nothing. So each edge moves out of the columns of every curve it
     // would cross, until none: beside the shape, or past its curve. Glyphs
     // cut by a column at more than a pixel a point change too.
     const int w = canvas->width(), h = canvas->height();
