@@ -52,6 +52,31 @@ bool sameClips(const std::vector<DrawCommand>& a, const std::vector<std::size_t>
     return true;
 }
 
+// Whether a fill is opaque: what the renderer carries of a drawing with a
+// shadow, and casts the others' shadows around.
+bool opaqueFill(const DrawCommand& c) {
+    const auto* colour = std::get_if<ui::Color>(&c.style);
+    return c.kind == DrawCommand::Kind::fill && colour && colour->a >= 1 && c.opacity >= 1;
+}
+
+// A shadowed clip the renderer fills whole (its next command an opaque fill
+// of its shadow over all of it): it casts its outline's shadow around it,
+// outside it, beneath what it holds.
+bool filledWhole(const std::vector<DrawCommand>& list, std::size_t i) {
+    const DrawCommand& c = list[i];
+    if (c.kind != DrawCommand::Kind::pushClip || !c.shadow || i + 1 >= list.size()) return false;
+    const DrawCommand& background = list[i + 1];
+    return opaqueFill(background) && background.shadow == c.shadow && background.rect.x <= c.rect.x && background.rect.y <= c.rect.y &&
+           background.rect.maxX() >= c.rect.maxX() && background.rect.maxY() >= c.rect.maxY();
+}
+
+// Where that shadow falls.
+Rect castInk(const Renderer& renderer, const DrawCommand& clip) {
+    DrawCommand cast = clip;
+    cast.kind = DrawCommand::Kind::fill;
+    return renderer.inkBounds(cast);
+}
+
 // Adds where commands[begin, end) put ink, each within the clips in force
 // (those before `begin` in `stack`), to `out` (in points).
 void addInk(const Renderer& renderer, const std::vector<DrawCommand>& commands, std::size_t begin, std::size_t end,
@@ -62,8 +87,11 @@ void addInk(const Renderer& renderer, const std::vector<DrawCommand>& commands, 
     };
     for (std::size_t i = begin; i < end; ++i) {
         const DrawCommand& c = commands[i];
-        if (c.kind == DrawCommand::Kind::pushClip) stack.push_back(i);
-        else if (c.kind == DrawCommand::Kind::popClip) {
+        if (c.kind == DrawCommand::Kind::pushClip) {
+            if (filledWhole(commands, i))
+                if (Rect r = clipped(castInk(renderer, c)); !r.isEmpty()) out.push_back(r);
+            stack.push_back(i);
+        } else if (c.kind == DrawCommand::Kind::popClip) {
             if (!stack.empty()) stack.pop_back();
         } else if (Rect r = clipped(renderer.inkBounds(c)); !r.isEmpty()) out.push_back(r);
     }
@@ -246,11 +274,7 @@ std::vector<std::pair<std::size_t, std::size_t>> shadowGroups(const std::vector<
 // What of a command sets how its group is painted: its kind, its shadow,
 // and whether it is an opaque fill (what the others' shadows fall under).
 bool sameRole(const DrawCommand& a, const DrawCommand& b) {
-    auto opaque = [](const DrawCommand& c) {
-        const auto* colour = std::get_if<ui::Color>(&c.style);
-        return c.kind == DrawCommand::Kind::fill && colour && colour->a >= 1 && c.opacity >= 1;
-    };
-    return a.kind == b.kind && a.shadow == b.shadow && opaque(a) == opaque(b);
+    return a.kind == b.kind && a.shadow == b.shadow && opaqueFill(a) == opaqueFill(b);
 }
 
 constexpr std::size_t kUnpaired = ~std::size_t(0);
@@ -353,8 +377,11 @@ bool FramePainter::Impl::changedApart(const std::vector<DrawCommand>& now, std::
     std::size_t unpaired = 0;
     auto alone = [&](const std::vector<DrawCommand>& list, std::size_t& i, std::vector<std::size_t>& stack) {
         const DrawCommand& c = list[i];
-        if (c.kind != DrawCommand::Kind::pushClip && c.kind != DrawCommand::Kind::popClip)
+        if (c.kind != DrawCommand::Kind::pushClip && c.kind != DrawCommand::Kind::popClip) {
             if (Rect r = clipOf(list, stack, renderer.inkBounds(c)); !r.isEmpty()) ink.push_back(r);
+        } else if (filledWhole(list, i)) {
+            if (Rect r = clipOf(list, stack, castInk(renderer, c)); !r.isEmpty()) ink.push_back(r);
+        }
         step(list, i++, stack);
         ++unpaired;
     };
@@ -648,20 +675,8 @@ void FramePainter::Impl::addRegrouped(const std::vector<DrawCommand>& now, const
     };
     matchGroups(nowSide, wasSide);
     matchGroups(wasSide, nowSide);
-    auto opaqueFill = [](const DrawCommand& c) {
-        const auto* colour = std::get_if<ui::Color>(&c.style);
-        return c.kind == DrawCommand::Kind::fill && colour && colour->a >= 1 && c.opacity >= 1;
-    };
-    // A shadowed clip the renderer fills whole: its next command an opaque
-    // fill of its shadow over all of it.
-    auto filledWhole = [&](const std::vector<DrawCommand>& list, std::size_t i) {
-        const DrawCommand& c = list[i];
-        if (c.kind != DrawCommand::Kind::pushClip || !c.shadow || i + 1 >= list.size()) return false;
-        const DrawCommand& background = list[i + 1];
-        return opaqueFill(background) && background.shadow == c.shadow && contains(background.rect, c.rect);
-    };
-    // The commands painted otherwise: the unpaired ones; every one of a run
-    // that does not stand as it stood (the other list's run of the same
+    // The commands painted otherwise (beside the unpaired ones, whose ink
+    // the caller has): every one of a run that does not stand as it stood (the other list's run of the same
     // length, paired at the same places, the unpaired ones in the same
     // roles, as a text typed); all within a shadowed clip filled whole in
     // one list and not the other (its content silenced in one only); and
@@ -670,29 +685,32 @@ void FramePainter::Impl::addRegrouped(const std::vector<DrawCommand>& now, const
         if (!s.changed[i]) s.changed[i] = 1, grew = true;
     };
     auto spread = [&](Side& a, Side& b, bool& grew) {
-        for (std::size_t i = 0; i < a.list.size(); ++i)
-            if (a.groupOf[i] != kUnpaired && !a.whole[a.groupOf[i]] && !a.apart[a.groupOf[i]] && a.partner[i] == kUnpaired)
-                mark(a, i, grew);
         for (const auto& [first, end] : a.runs) {
             if (a.groupOf[first] == kUnpaired || a.whole[a.groupOf[first]] || a.apart[a.groupOf[first]]) continue;
             std::size_t at = kUnpaired;  // where the other list's run would begin
-            for (std::size_t i = first; i < end && at == kUnpaired; ++i)
-                if (a.partner[i] != kUnpaired && b.runOf[a.partner[i]] != kUnpaired && a.partner[i] >= i - first)
-                    at = a.partner[i] - (i - first);
+            bool paired = false;
+            for (std::size_t i = first; i < end && !paired; ++i)
+                if (a.partner[i] != kUnpaired) {
+                    paired = true;
+                    if (b.runOf[a.partner[i]] != kUnpaired && a.partner[i] >= i - first) at = a.partner[i] - (i - first);
+                }
             bool stands = at != kUnpaired && b.runOf[at] != kUnpaired && b.runs[b.runOf[at]] == std::pair{at, at + (end - first)};
             for (std::size_t k = 0; stands && k < end - first; ++k) {
                 const std::size_t i = first + k, j = at + k;
                 stands = a.partner[i] == kUnpaired ? b.partner[j] == kUnpaired && sameRole(a.list[i], b.list[j]) : a.partner[i] == j;
             }
-            if (!stands)
+            // (A run with nothing paired is the caller's: painted anew, or
+            // moved by a scroll.)
+            if (!stands && paired)
                 for (std::size_t i = first; i < end; ++i) mark(a, i, grew);
         }
         for (std::size_t i = 0; i < a.list.size(); ++i) {
             const DrawCommand& c = a.list[i];
+            // (Within an unpaired one nothing is paired.)
             if (c.kind != DrawCommand::Kind::pushClip || !c.shadow || a.groupOf[i] == kUnpaired || a.whole[a.groupOf[i]] ||
-                a.apart[a.groupOf[i]])
+                a.apart[a.groupOf[i]] || a.partner[i] == kUnpaired)
                 continue;
-            const bool same = a.partner[i] != kUnpaired && !a.changed[i] && filledWhole(a.list, i) == filledWhole(b.list, a.partner[i]);
+            const bool same = !a.changed[i] && filledWhole(a.list, i) == filledWhole(b.list, a.partner[i]);
             if (same) continue;
             for (std::size_t k = i, depth = 0; k < a.list.size(); ++k) {
                 mark(a, k, grew);
@@ -756,7 +774,8 @@ void FramePainter::Impl::addRegrouped(const std::vector<DrawCommand>& now, const
             if ((!quiet && !isClip(c) && c.shadow && opaqueFill(c)) || (c.kind == DrawCommand::Kind::pushClip && filledWhole(a.list, i) && !silenced(c))) {
                 Rect sure = surely(c).intersection(canvasArea);
                 for (std::size_t k : stack) sure = sure.intersection(surely(a.list[k]));
-                carrier = Carrier{c.rect, sure, *c.shadow, isClip(c) ? kUnpaired : a.runOf[i], i, bool(a.changed[i])};
+                carrier = Carrier{c.rect, sure, *c.shadow, isClip(c) ? kUnpaired : a.runOf[i], i,
+                                  a.changed[i] || a.partner[i] == kUnpaired};
             }
             each(i, stack, quiet, carrier);
             if (c.kind == DrawCommand::Kind::pushClip) push(i);
@@ -790,7 +809,8 @@ void FramePainter::Impl::addRegrouped(const std::vector<DrawCommand>& now, const
             walk(a, g, [&](std::size_t i, const std::vector<std::size_t>& stack, bool quiet, const std::optional<Carrier>& carrier) {
                 const DrawCommand& c = a.list[i];
                 bool repaint = a.changed[i];
-                if (!repaint && !quiet && c.shadow && !isClip(c)) {
+                // An unpaired one is the caller's.
+                if (!repaint && a.partner[i] != kUnpaired && !quiet && c.shadow && !isClip(c)) {
                     // What it casts around: the carried fill it overlaps most
                     // (of its shadow, from the runs before its own), and the
                     // fill of its own run before it it overlaps most. Either
@@ -828,12 +848,9 @@ void FramePainter::Impl::addRegrouped(const std::vector<DrawCommand>& now, const
                     repaint = (carriedDiffers > 0 && !(carriedSure > carriedDiffers)) || (ownDiffers > 0 && !(ownSure > ownDiffers)) ||
                               (alone && anyDiffers && !anySure);
                 }
-                // A shadowed clip filled whole casts its outline's shadow
-                // around it, outside it.
-                DrawCommand cast = c;
-                cast.kind = DrawCommand::Kind::fill;
                 if (repaint && (!isClip(c) || filledWhole(a.list, i)))
-                    if (Rect r = clipOf(a.list, stack, renderer.inkBounds(isClip(c) ? cast : c)); !r.isEmpty()) ink.push_back(r);
+                    if (Rect r = clipOf(a.list, stack, isClip(c) ? castInk(renderer, c) : renderer.inkBounds(c)); !r.isEmpty())
+                        ink.push_back(r);
                 if (carrier) {
                     if (carrier->changed) lastChange = carriers.size();
                     carriers.push_back(*carrier);
