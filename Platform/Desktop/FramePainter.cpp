@@ -356,9 +356,12 @@ struct FramePainter::Impl {
     bool changedApart(const std::vector<DrawCommand>& now, std::size_t p, std::size_t wasEnd, std::size_t q, std::size_t nowEnd,
                       const std::vector<std::size_t>& wasBefore, const std::vector<std::size_t>& nowBefore, std::vector<Rect>& ink,
                       std::vector<std::size_t>& partner) const;
-    // Adds the ink of every group of shadows (see shadowGroups) in which the
-    // commands paired by `partner` do not stand as they stood.
-    void addRegrouped(const std::vector<DrawCommand>& now, const std::vector<std::size_t>& partner, std::vector<Rect>& ink) const;
+    // Adds the ink of what the commands paired by `partner` paint otherwise
+    // within their groups of shadows (see shadowGroups). In a scroll
+    // (`moving`: the unpaired ones moved), a group holding unpaired ones
+    // is painted whole unless it stands as it stood.
+    void addRegrouped(const std::vector<DrawCommand>& now, const std::vector<std::size_t>& partner, std::vector<Rect>& ink,
+                      bool moving = false) const;
 };
 
 bool FramePainter::Impl::changedApart(const std::vector<DrawCommand>& now, std::size_t p, std::size_t wasEnd, std::size_t q,
@@ -589,7 +592,7 @@ bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size
         };
         beside(p, i0, p, j0);
         beside(i0 + length, wasEnd, j0 + length, nowEnd);
-        addRegrouped(now, partner, ink);
+        addRegrouped(now, partner, ink, true);
     }
     move->hiddenBefore = coveredBelow(now, j0);
     move->viewClips = nowClips;
@@ -597,7 +600,7 @@ bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size
 }
 
 void FramePainter::Impl::addRegrouped(const std::vector<DrawCommand>& now, const std::vector<std::size_t>& partner,
-                                      std::vector<Rect>& ink) const {
+                                      std::vector<Rect>& ink, bool moving) const {
     // What the renderer carries from one drawing of a group to the next
     // (see shadowGroups): the runs of drawings with one shadow between
     // clips, whose shadows are cast beneath all of them, each around the
@@ -675,6 +678,39 @@ void FramePainter::Impl::addRegrouped(const std::vector<DrawCommand>& now, const
     };
     matchGroups(nowSide, wasSide);
     matchGroups(wasSide, nowSide);
+    // In a scroll, what a moved drawing carries to the next moves with it
+    // only while its group stands as it stood: the other list's group of
+    // the same length, its commands paired at the same places and the
+    // unpaired ones in the same roles. Such a group is left to the scroll;
+    // another holding unpaired ones is painted whole.
+    auto settle = [&](Side& a, Side& b) {
+        for (std::size_t g = 0; g < a.groups.size(); ++g) {
+            const auto [first, end] = a.groups[g];
+            if (a.apart[g] || a.whole[g]) continue;
+            std::size_t h = kUnpaired;
+            bool unpaired = false;
+            for (std::size_t i = first; i < end; ++i)
+                if (a.partner[i] == kUnpaired) unpaired = true;
+                else if (h == kUnpaired) h = b.groupOf[a.partner[i]];
+            if (!unpaired || h == kUnpaired) continue;
+            bool stands = !b.whole[h] && b.groups[h].second - b.groups[h].first == end - first;
+            for (std::size_t k = 0; stands && k < end - first; ++k) {
+                const std::size_t i = first + k, j = b.groups[h].first + k;
+                stands = a.partner[i] == kUnpaired ? b.partner[j] == kUnpaired && sameRole(a.list[i], b.list[j]) : a.partner[i] == j;
+            }
+            if (stands) {
+                a.apart[g] = b.apart[h] = 1;
+                continue;
+            }
+            a.whole[g] = 1;
+            for (std::size_t i = first; i < end; ++i)
+                if (a.partner[i] != kUnpaired && b.groupOf[a.partner[i]] != kUnpaired) b.whole[b.groupOf[a.partner[i]]] = 1;
+        }
+    };
+    if (moving) {
+        settle(nowSide, wasSide);
+        settle(wasSide, nowSide);
+    }
     // The commands painted otherwise (beside the unpaired ones, whose ink
     // the caller has): every one of a run that does not stand as it stood (the other list's run of the same
     // length, paired at the same places, the unpaired ones in the same
