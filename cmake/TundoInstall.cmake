@@ -8,7 +8,8 @@
 #                           tundo-accessibility.so, the accessibility
 #                           bridge's ATK side; tundo-html.so, the HTML parser;
 #                           tundo-tls.so, OpenSSL and the WebSocket client;
-#                           tundo-formatting.so, ICU's number and date formats
+#                           tundo-formatting.so, ICU's number and date formats;
+#                           tundo-keyring.so, libsecret's reads and saves
 #   share/tundo/            the resources: localisation tables, the locale
 #                           catalogue, images, fonts (found from bin/ by the
 #                           program: Platform/Config/AppResources.h)
@@ -20,7 +21,7 @@
 set(TUNDO_APP_ID ca.tundo.Tundo)  # Platform/Config/AppIdentity.h says the same
 
 install(TARGETS tundo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS tundo-pictures tundo-http tundo-camera tundo-accessibility tundo-html tundo-tls tundo-formatting LIBRARY DESTINATION ${TUNDO_INSTALL_MODULES_DIR})
+install(TARGETS tundo-pictures tundo-http tundo-camera tundo-accessibility tundo-html tundo-tls tundo-formatting tundo-keyring LIBRARY DESTINATION ${TUNDO_INSTALL_MODULES_DIR})
 install(DIRECTORY resources/ DESTINATION ${TUNDO_INSTALL_RESOURCES_DIR}
         PATTERN README.md EXCLUDE
         PATTERN *.svg EXCLUDE)

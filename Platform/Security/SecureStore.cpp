@@ -1,10 +1,11 @@
 #include "Platform/Security/SecureStore.h"
 
+#include "Platform/Security/detail/KeyringLibrary.h"
 #include "Platform/Text/Utf8.h"
 
-// For the item paths and the session's secrets (`secret-paths.h`).
-#define SECRET_API_SUBJECT_TO_CHANGE 1
-#include <libsecret/secret.h>
+#include <gio/gio.h>
+
+#include <cstdlib>
 
 namespace tundo::platform {
 
@@ -26,19 +27,6 @@ void InMemorySecureStore::remove(std::string_view service, std::string_view acco
 }
 
 namespace {
-
-const SecretSchema* itemSchema() {
-    static const SecretSchema schema = {
-        "ca.tundo.SecureItem",
-        SECRET_SCHEMA_NONE,
-        {
-            {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-        },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-    return &schema;
-}
 
 // Every keyring call runs on this one context, one call at a time, and the
 // context is drained before the call returns. libsecret's blocking calls each
@@ -80,14 +68,38 @@ private:
     std::unique_lock<std::mutex> lock_;
 };
 
-// One connection to the service, through which every call goes: its session
-// (the key exchange) is opened by the first call that moves a secret.
+// The Secret Service's name on the bus, as libsecret finds it.
+const char* secretServiceName() {
+    const char* name = std::getenv("SECRET_SERVICE_BUS_NAME");
+    return name && *name ? name : "org.freedesktop.secrets";
+}
+
+constexpr const char* secretServicePath = "/org/freedesktop/secrets";
+
+// A method of the service's (or of an object of its) over `bus`; null with
+// the error when the service did not answer.
+GVariant* callService(KeyringTurn& turn, GDBusConnection* bus, const char* path, const char* interface, const char* method,
+                      GVariant* arguments, const char* answer, GError** error) {
+    GAsyncResult* result = turn.await([&](GAsyncReadyCallback done, gpointer slot) {
+        g_dbus_connection_call(bus, secretServiceName(), path, interface, method, arguments, G_VARIANT_TYPE(answer),
+                               G_DBUS_CALL_FLAGS_NONE, -1, nullptr, done, slot);
+    });
+    GVariant* value = g_dbus_connection_call_finish(bus, result, error);
+    g_object_unref(result);
+    return value;
+}
+
+// Whether the service holds an item is asked here, over the session bus (no
+// session, no key exchange, no libsecret); its secrets are read and saved
+// through the keyring module, loaded with the first of them, over the same
+// connection to the service.
 class SecretServiceStore final : public SecureStore {
 public:
-    explicit SecretServiceStore(SecretService* service) : service_(service) {}
+    explicit SecretServiceStore(GDBusConnection* bus) : bus_(bus) {}
     ~SecretServiceStore() override {
         KeyringTurn turn;
-        g_object_unref(service_);
+        if (keyring_) keyringLibrary_->disconnect(keyring_);
+        g_object_unref(bus_);
     }
     SecretServiceStore(const SecretServiceStore&) = delete;
     SecretServiceStore& operator=(const SecretServiceStore&) = delete;
@@ -97,162 +109,130 @@ public:
         if (!isValidUtf8(value) || value.find('\0') != std::string_view::npos) return;
         const std::string label = "Tundo " + std::string(service);
         KeyringTurn turn;
-        SecretValue* secret = secret_value_new(std::string(value).c_str(), -1, "text/plain");
-        GHashTable* attributes = itemAttributes(service, account);
-        // Stores over an item with the same attributes in one step.
-        GAsyncResult* result = turn.await([&](GAsyncReadyCallback done, gpointer slot) {
-            secret_service_store(service_, itemSchema(), attributes, SECRET_COLLECTION_DEFAULT, label.c_str(), secret, nullptr, done,
-                                 slot);
-        });
-        GError* error = nullptr;
-        secret_service_store_finish(service_, result, &error);
-        g_object_unref(result);
-        g_hash_table_unref(attributes);
-        secret_value_unref(secret);
-        if (error) g_error_free(error);
+        if (void* keyring = opened(turn))
+            keyringLibrary_->save(keyring, std::string(service).c_str(), std::string(account).c_str(), label.c_str(),
+                                  std::string(value).c_str());
     }
 
-    // The item's path from a search, then its secret from the service
-    // through the session, decoded here: the service's own lookup keeps part
-    // of every answer it decodes (a search that loads the secrets keeps
-    // nothing, but makes each item a proxy first, twice the time).
     std::optional<std::string> read(std::string_view service, std::string_view account) override {
         KeyringTurn turn;
-        gchar** unlocked = nullptr;
-        gchar** locked = nullptr;
-        itemPaths(turn, service, account, &unlocked, &locked, nullptr);
-        g_strfreev(locked);  // a locked item's secret is not given out
-        std::optional<std::string> value;
-        // The session is opened by the first read that finds a secret.
-        if (unlocked && unlocked[0] && ensureSession(turn)) {
-            GAsyncResult* result = turn.await([&](GAsyncReadyCallback done, gpointer slot) {
-                g_dbus_proxy_call(G_DBUS_PROXY(service_), "GetSecrets",
-                                  g_variant_new("(^aoo)", unlocked, secret_service_get_session_dbus_path(service_)), G_DBUS_CALL_FLAGS_NONE,
-                                  -1, nullptr, done, slot);
-            });
-            if (GVariant* answer = g_dbus_proxy_call_finish(G_DBUS_PROXY(service_), result, nullptr)) {
-                GVariantIter* secrets = nullptr;
-                const gchar* path = nullptr;
-                GVariant* encoded = nullptr;
-                g_variant_get(answer, "(a{o(oayays)})", &secrets);
-                while (!value && g_variant_iter_next(secrets, "{&o@(oayays)}", &path, &encoded)) {
-                    if (SecretValue* secret = secret_service_decode_dbus_secret(service_, encoded)) {
-                        const gchar* text = secret_value_get_text(secret);
-                        if (text && isValidUtf8(text)) value = std::string(text);
-                        secret_value_unref(secret);
-                    }
-                    g_variant_unref(encoded);
-                }
-                g_variant_iter_free(secrets);
-                g_variant_unref(answer);
-            }
-            g_object_unref(result);
-        }
-        g_strfreev(unlocked);
-        return value;
+        void* keyring = opened(turn);
+        if (!keyring) return std::nullopt;
+        return keyringLibrary_->read(keyring, std::string(service).c_str(), std::string(account).c_str());
     }
 
     void remove(std::string_view service, std::string_view account) override {
         KeyringTurn turn;
-        GHashTable* attributes = itemAttributes(service, account);
-        GAsyncResult* result = turn.await([&](GAsyncReadyCallback done, gpointer slot) {
-            secret_service_clear(service_, itemSchema(), attributes, nullptr, done, slot);
-        });
-        GError* error = nullptr;
-        secret_service_clear_finish(service_, result, &error);
-        g_object_unref(result);
-        g_hash_table_unref(attributes);
-        if (error) g_error_free(error);
+        if (void* keyring = opened(turn)) keyringLibrary_->remove(keyring, std::string(service).c_str(), std::string(account).c_str());
     }
 
     bool contains(std::string_view service, std::string_view account) override {
         return itemKept(service, account).value_or(false);
     }
 
-    // Whether the keyring holds the item, asked without its secret (no
-    // session, no key exchange); none when the keyring did not answer.
+    // Whether the keyring holds the item, unlocked or locked, asked without
+    // its secret: one search under the attributes libsecret keeps it by
+    // (its schema's name among them); none when the keyring did not answer.
     std::optional<bool> itemKept(std::string_view service, std::string_view account) const {
         KeyringTurn turn;
-        gchar** unlocked = nullptr;
-        gchar** locked = nullptr;
+        GVariantBuilder attributes;
+        g_variant_builder_init(&attributes, G_VARIANT_TYPE("a{ss}"));
+        g_variant_builder_add(&attributes, "{ss}", "service", std::string(service).c_str());
+        g_variant_builder_add(&attributes, "{ss}", "account", std::string(account).c_str());
+        g_variant_builder_add(&attributes, "{ss}", "xdg:schema", detail::keyringSchemaName);
         GError* error = nullptr;
-        itemPaths(turn, service, account, &unlocked, &locked, &error);
-        const bool kept = (unlocked && unlocked[0]) || (locked && locked[0]);
-        g_strfreev(unlocked);
-        g_strfreev(locked);
-        if (error) {
+        GVariant* found = callService(turn, bus_, secretServicePath, "org.freedesktop.Secret.Service", "SearchItems",
+                                      g_variant_new("(a{ss})", &attributes), "(aoao)", &error);
+        if (!found) {
             g_error_free(error);
             return std::nullopt;
         }
+        GVariantIter* unlocked = nullptr;
+        GVariantIter* locked = nullptr;
+        g_variant_get(found, "(aoao)", &unlocked, &locked);
+        const bool kept = g_variant_iter_n_children(unlocked) > 0 || g_variant_iter_n_children(locked) > 0;
+        g_variant_iter_free(unlocked);
+        g_variant_iter_free(locked);
+        g_variant_unref(found);
         return kept;
     }
 
 private:
-    static GHashTable* itemAttributes(std::string_view service, std::string_view account) {
-        const std::string s(service), a(account);
-        return secret_attributes_build(itemSchema(), "service", s.c_str(), "account", a.c_str(), nullptr);
+    // The module's connection to the service, made by the first secret read,
+    // saved or removed; null when the module or the service is not there.
+    void* opened(KeyringTurn&) {
+        if (!keyringLibrary_) keyringLibrary_ = detail::keyringLibrary();
+        if (keyringLibrary_ && !keyring_) keyring_ = keyringLibrary_->connect();
+        return keyring_;
     }
 
-    // The D-Bus paths of the items with these attributes, unlocked and
-    // locked: one search, no item made a proxy.
-    void itemPaths(KeyringTurn& turn, std::string_view service, std::string_view account, gchar*** unlocked, gchar*** locked,
-                   GError** error) const {
-        GHashTable* attributes = itemAttributes(service, account);
-        GAsyncResult* result = turn.await([&](GAsyncReadyCallback done, gpointer slot) {
-            secret_service_search_for_dbus_paths(service_, itemSchema(), attributes, nullptr, done, slot);
-        });
-        secret_service_search_for_dbus_paths_finish(service_, result, unlocked, locked, error);
-        g_object_unref(result);
-        g_hash_table_unref(attributes);
-    }
-
-    bool ensureSession(KeyringTurn& turn) const {
-        if (secret_service_get_session_dbus_path(service_)) return true;
-        GAsyncResult* result =
-            turn.await([&](GAsyncReadyCallback done, gpointer slot) { secret_service_ensure_session(service_, nullptr, done, slot); });
-        const bool opened = secret_service_ensure_session_finish(service_, result, nullptr);
-        g_object_unref(result);
-        return opened;
-    }
-
-    SecretService* service_;
+    GDBusConnection* bus_;
+    const detail::KeyringLibrary* keyringLibrary_ = nullptr;
+    void* keyring_ = nullptr;
 };
+
+// The default collection's object path; none when there is none ("/") or the
+// service did not answer.
+std::optional<std::string> defaultCollection(KeyringTurn& turn, GDBusConnection* bus) {
+    GError* error = nullptr;
+    GVariant* alias = callService(turn, bus, secretServicePath, "org.freedesktop.Secret.Service", "ReadAlias",
+                                  g_variant_new("(s)", "default"), "(o)", &error);
+    if (!alias) {
+        g_error_free(error);
+        return std::nullopt;
+    }
+    const gchar* path = nullptr;
+    g_variant_get(alias, "(&o)", &path);
+    std::optional<std::string> collection;
+    if (std::string_view(path) != "/") collection = path;
+    g_variant_unref(alias);
+    return collection;
+}
+
+// Whether the collection at `path` is there and unlocked. One that answers
+// with no properties is not there, and one that does not say is unlocked,
+// as libsecret reads them.
+bool collectionUnlocked(KeyringTurn& turn, GDBusConnection* bus, const std::string& path) {
+    GError* error = nullptr;
+    GVariant* properties = callService(turn, bus, path.c_str(), "org.freedesktop.DBus.Properties", "GetAll",
+                                       g_variant_new("(s)", "org.freedesktop.Secret.Collection"), "(a{sv})", &error);
+    if (!properties) {
+        g_error_free(error);
+        return false;
+    }
+    GVariant* all = g_variant_get_child_value(properties, 0);
+    const bool there = g_variant_n_children(all) > 0;
+    GVariant* lockedValue = g_variant_lookup_value(all, "Locked", G_VARIANT_TYPE_BOOLEAN);
+    const bool locked = lockedValue && g_variant_get_boolean(lockedValue);
+    if (lockedValue) g_variant_unref(lockedValue);
+    g_variant_unref(all);
+    g_variant_unref(properties);
+    return there && !locked;
+}
 
 } // namespace
 
 std::shared_ptr<SecureStore> makeSecretServiceStore() {
-    SecretService* service = nullptr;
-    SecretCollection* collection = nullptr;
+    GDBusConnection* bus = nullptr;
     {
         KeyringTurn turn;
+        GAsyncResult* result =
+            turn.await([](GAsyncReadyCallback done, gpointer slot) { g_bus_get(G_BUS_TYPE_SESSION, nullptr, done, slot); });
         GError* error = nullptr;
-        // No session yet: a start that reads no secret (signed out) makes no key exchange.
-        GAsyncResult* result = turn.await(
-            [](GAsyncReadyCallback done, gpointer slot) { secret_service_get(SECRET_SERVICE_NONE, nullptr, done, slot); });
-        service = secret_service_get_finish(result, &error);
+        bus = g_bus_get_finish(result, &error);
         g_object_unref(result);
         if (error) g_error_free(error);
-        if (!service) return nullptr;
+        if (!bus) return nullptr;
         // Storing into a locked or missing default collection makes the service
         // ask for a password; with no prompt to answer it, the call never returns
         // and the window freezes. Memory then keeps the session instead.
-        error = nullptr;
-        result = turn.await([&](GAsyncReadyCallback done, gpointer slot) {
-            secret_collection_for_alias(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, done, slot);
-        });
-        collection = secret_collection_for_alias_finish(result, &error);
-        g_object_unref(result);
-        if (error) g_error_free(error);
-        if (!collection) g_object_unref(service);
+        const auto collection = defaultCollection(turn, bus);
+        if (!collection || !collectionUnlocked(turn, bus, *collection)) {
+            g_object_unref(bus);
+            return nullptr;
+        }
     }
-    if (!collection) return nullptr;
-    const bool locked = secret_collection_get_locked(collection);
-    auto store = std::make_shared<SecretServiceStore>(service);
-    {
-        KeyringTurn turn;
-        g_object_unref(collection);
-    }
-    if (locked) return nullptr;
+    auto store = std::make_shared<SecretServiceStore>(bus);
     // A search proves the service answers (not only that the bus is there).
     if (!store->itemKept("ca.tundo.probe", "probe")) return nullptr;
     return store;

@@ -538,13 +538,13 @@ TEST_F(InstalledProgram, TheInstalledProgramRunsFromItsPrefixAlone) {
                              TUNDO_INSTALL_MODULES_DIR "/tundo-pictures.so", TUNDO_INSTALL_MODULES_DIR "/tundo-http.so",
                              TUNDO_INSTALL_MODULES_DIR "/tundo-camera.so", TUNDO_INSTALL_MODULES_DIR "/tundo-accessibility.so",
                              TUNDO_INSTALL_MODULES_DIR "/tundo-html.so", TUNDO_INSTALL_MODULES_DIR "/tundo-tls.so",
-                             TUNDO_INSTALL_MODULES_DIR "/tundo-formatting.so"})
+                             TUNDO_INSTALL_MODULES_DIR "/tundo-formatting.so", TUNDO_INSTALL_MODULES_DIR "/tundo-keyring.so"})
         EXPECT_TRUE(std::filesystem::is_regular_file(prefix / file)) << file << " is not installed";
     // What the first frame does not need is loaded with its module, not with the program.
     const auto loaded = run({"ldd", (prefix / "bin" / "tundo").string()});
     ASSERT_EQ(loaded.status, 0) << loaded.out;
     for (const char* library : {"libcurl", "libvips", "libgstreamer", "libgstapp", "libgstvideo", "libatk-1.0", "libatk-bridge", "libatspi",
-                                "libqrencode", "libjpeg", "libxml2", "libssl", "libcrypto", "libicui18n"})
+                                "libqrencode", "libjpeg", "libxml2", "libssl", "libcrypto", "libicui18n", "libsecret"})
         EXPECT_EQ(loaded.out.find(library), std::string::npos) << "the program itself loads " << library << ":\n" << loaded.out;
     EXPECT_FALSE(std::filesystem::exists(prefix / "share/tundo/images/README.md")) << "notes for developers are not installed";
     EXPECT_EQ(run({(prefix / "bin" / "tundo").string(), "--version"}).out, "tundo " TUNDO_PROJECT_VERSION "\n");
