@@ -52,6 +52,31 @@ bool sameClips(const std::vector<DrawCommand>& a, const std::vector<std::size_t>
     return true;
 }
 
+// Whether a fill is opaque: what the renderer carries of a drawing with a
+// shadow, and casts the others' shadows around.
+bool opaqueFill(const DrawCommand& c) {
+    const auto* colour = std::get_if<ui::Color>(&c.style);
+    return c.kind == DrawCommand::Kind::fill && colour && colour->a >= 1 && c.opacity >= 1;
+}
+
+// A shadowed clip the renderer fills whole (its next command an opaque fill
+// of its shadow over all of it): it casts its outline's shadow around it,
+// outside it, beneath what it holds.
+bool filledWhole(const std::vector<DrawCommand>& list, std::size_t i) {
+    const DrawCommand& c = list[i];
+    if (c.kind != DrawCommand::Kind::pushClip || !c.shadow || i + 1 >= list.size()) return false;
+    const DrawCommand& background = list[i + 1];
+    return opaqueFill(background) && background.shadow == c.shadow && background.rect.x <= c.rect.x && background.rect.y <= c.rect.y &&
+           background.rect.maxX() >= c.rect.maxX() && background.rect.maxY() >= c.rect.maxY();
+}
+
+// Where that shadow falls.
+Rect castInk(const Renderer& renderer, const DrawCommand& clip) {
+    DrawCommand cast = clip;
+    cast.kind = DrawCommand::Kind::fill;
+    return renderer.inkBounds(cast);
+}
+
 // Adds where commands[begin, end) put ink, each within the clips in force
 // (those before `begin` in `stack`), to `out` (in points).
 void addInk(const Renderer& renderer, const std::vector<DrawCommand>& commands, std::size_t begin, std::size_t end,
@@ -62,8 +87,11 @@ void addInk(const Renderer& renderer, const std::vector<DrawCommand>& commands, 
     };
     for (std::size_t i = begin; i < end; ++i) {
         const DrawCommand& c = commands[i];
-        if (c.kind == DrawCommand::Kind::pushClip) stack.push_back(i);
-        else if (c.kind == DrawCommand::Kind::popClip) {
+        if (c.kind == DrawCommand::Kind::pushClip) {
+            if (filledWhole(commands, i))
+                if (Rect r = clipped(castInk(renderer, c)); !r.isEmpty()) out.push_back(r);
+            stack.push_back(i);
+        } else if (c.kind == DrawCommand::Kind::popClip) {
             if (!stack.empty()) stack.pop_back();
         } else if (Rect r = clipped(renderer.inkBounds(c)); !r.isEmpty()) out.push_back(r);
     }
@@ -246,11 +274,7 @@ std::vector<std::pair<std::size_t, std::size_t>> shadowGroups(const std::vector<
 // What of a command sets how its group is painted: its kind, its shadow,
 // and whether it is an opaque fill (what the others' shadows fall under).
 bool sameRole(const DrawCommand& a, const DrawCommand& b) {
-    auto opaque = [](const DrawCommand& c) {
-        const auto* colour = std::get_if<ui::Color>(&c.style);
-        return c.kind == DrawCommand::Kind::fill && colour && colour->a >= 1 && c.opacity >= 1;
-    };
-    return a.kind == b.kind && a.shadow == b.shadow && opaque(a) == opaque(b);
+    return a.kind == b.kind && a.shadow == b.shadow && opaqueFill(a) == opaqueFill(b);
 }
 
 constexpr std::size_t kUnpaired = ~std::size_t(0);
@@ -332,9 +356,12 @@ struct FramePainter::Impl {
     bool changedApart(const std::vector<DrawCommand>& now, std::size_t p, std::size_t wasEnd, std::size_t q, std::size_t nowEnd,
                       const std::vector<std::size_t>& wasBefore, const std::vector<std::size_t>& nowBefore, std::vector<Rect>& ink,
                       std::vector<std::size_t>& partner) const;
-    // Adds the ink of every group of shadows (see shadowGroups) in which the
-    // commands paired by `partner` do not stand as they stood.
-    void addRegrouped(const std::vector<DrawCommand>& now, const std::vector<std::size_t>& partner, std::vector<Rect>& ink) const;
+    // Adds the ink of what the commands paired by `partner` paint otherwise
+    // within their groups of shadows (see shadowGroups). In a scroll
+    // (`moving`: the unpaired ones moved), a group holding unpaired ones
+    // is painted whole unless it stands as it stood.
+    void addRegrouped(const std::vector<DrawCommand>& now, const std::vector<std::size_t>& partner, std::vector<Rect>& ink,
+                      bool moving = false) const;
 };
 
 bool FramePainter::Impl::changedApart(const std::vector<DrawCommand>& now, std::size_t p, std::size_t wasEnd, std::size_t q,
@@ -353,8 +380,11 @@ bool FramePainter::Impl::changedApart(const std::vector<DrawCommand>& now, std::
     std::size_t unpaired = 0;
     auto alone = [&](const std::vector<DrawCommand>& list, std::size_t& i, std::vector<std::size_t>& stack) {
         const DrawCommand& c = list[i];
-        if (c.kind != DrawCommand::Kind::pushClip && c.kind != DrawCommand::Kind::popClip)
+        if (c.kind != DrawCommand::Kind::pushClip && c.kind != DrawCommand::Kind::popClip) {
             if (Rect r = clipOf(list, stack, renderer.inkBounds(c)); !r.isEmpty()) ink.push_back(r);
+        } else if (filledWhole(list, i)) {
+            if (Rect r = clipOf(list, stack, castInk(renderer, c)); !r.isEmpty()) ink.push_back(r);
+        }
         step(list, i++, stack);
         ++unpaired;
     };
@@ -562,7 +592,7 @@ bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size
         };
         beside(p, i0, p, j0);
         beside(i0 + length, wasEnd, j0 + length, nowEnd);
-        addRegrouped(now, partner, ink);
+        addRegrouped(now, partner, ink, true);
     }
     move->hiddenBefore = coveredBelow(now, j0);
     move->viewClips = nowClips;
@@ -570,64 +600,302 @@ bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size
 }
 
 void FramePainter::Impl::addRegrouped(const std::vector<DrawCommand>& now, const std::vector<std::size_t>& partner,
-                                      std::vector<Rect>& ink) const {
+                                      std::vector<Rect>& ink, bool moving) const {
+    // What the renderer carries from one drawing of a group to the next
+    // (see shadowGroups): the runs of drawings with one shadow between
+    // clips, whose shadows are cast beneath all of them, each around the
+    // opaque fills of its own run before it; the opaque fills of the
+    // group's earlier runs (the last 16 of them) and the shadowed clips
+    // filled whole (whose content casts nothing), around which later
+    // drawings of the same shadow cast theirs. So a change repaints its
+    // runs, and a drawing after it only where what it casts around may
+    // differ: where its ink meets a fill that changed, or one that may have
+    // left the 16 in one list and not the other.
     const std::vector<DrawCommand>& was = last;
     std::vector<std::size_t> wasPartner(was.size(), kUnpaired);
     for (std::size_t j = 0; j < now.size(); ++j)
         if (partner[j] != kUnpaired) wasPartner[partner[j]] = j;
-    const auto nowGroups = shadowGroups(now), wasGroups = shadowGroups(was);
-    auto groupIndex = [](const std::vector<std::pair<std::size_t, std::size_t>>& groups, std::size_t size) {
-        std::vector<std::size_t> of(size, kUnpaired);
-        for (std::size_t g = 0; g < groups.size(); ++g)
-            for (std::size_t i = groups[g].first; i < groups[g].second; ++i) of[i] = g;
-        return of;
+    using Groups = std::vector<std::pair<std::size_t, std::size_t>>;
+    struct Side {
+        const std::vector<DrawCommand>& list;
+        const std::vector<std::size_t>& partner;
+        Groups groups;
+        std::vector<std::size_t> groupOf, runOf;
+        Groups runs;
+        std::vector<char> whole;    // by group: painted whole
+        std::vector<char> apart;    // by group: nothing of it paired (painted anew already, or moved)
+        std::vector<char> changed;  // by command
     };
-    const auto nowGroupOf = groupIndex(nowGroups, now.size()), wasGroupOf = groupIndex(wasGroups, was.size());
-    std::vector<char> nowRepainted(nowGroups.size(), 0), wasRepainted(wasGroups.size(), 0);
-    // A group stands as it stood when the other list has one of the same
-    // length, its commands paired at the same places and the unpaired ones
-    // (a text typed) in the same roles. Else both are painted whole, and
-    // every group the other list pairs their commands into.
-    auto compare = [&](const std::vector<DrawCommand>& a, const auto& aGroups, const std::vector<std::size_t>& aPartner,
-                       std::vector<char>& aRepainted, const std::vector<DrawCommand>& b, const auto& bGroups, const auto& bGroupOf,
-                       const std::vector<std::size_t>& bPartner, std::vector<char>& bRepainted) {
-        for (std::size_t g = 0; g < aGroups.size(); ++g) {
-            const auto [first, end] = aGroups[g];
-            std::size_t other = kUnpaired;
-            bool same = true, paired = false;
-            for (std::size_t i = first; i < end; ++i)
-                if (aPartner[i] != kUnpaired) {
-                    paired = true;
-                    if (other == kUnpaired) other = bGroupOf[aPartner[i]];
-                }
-            if (!paired) continue;  // all of it is painted anew already
-            if (other == kUnpaired || bGroups[other].second - bGroups[other].first != end - first) {
-                same = false;
-            } else {
-                const std::size_t at = bGroups[other].first;
-                for (std::size_t k = 0; k < end - first && same; ++k) {
-                    const std::size_t i = first + k, j = at + k;
-                    same = aPartner[i] == kUnpaired ? bPartner[j] == kUnpaired && sameRole(a[i], b[j]) : aPartner[i] == j;
-                }
+    auto isClip = [](const DrawCommand& c) { return c.kind == DrawCommand::Kind::pushClip || c.kind == DrawCommand::Kind::popClip; };
+    auto sideOf = [&](const std::vector<DrawCommand>& list, const std::vector<std::size_t>& partnerOf) {
+        Side s{list, partnerOf, shadowGroups(list), {}, {}, {}, {}, {}, {}};
+        s.groupOf.assign(list.size(), kUnpaired);
+        s.runOf.assign(list.size(), kUnpaired);
+        s.changed.assign(list.size(), 0);
+        for (std::size_t g = 0; g < s.groups.size(); ++g)
+            for (std::size_t i = s.groups[g].first; i < s.groups[g].second; ++i) s.groupOf[i] = g;
+        s.whole.assign(s.groups.size(), 0);
+        s.apart.assign(s.groups.size(), 1);
+        for (std::size_t g = 0; g < s.groups.size(); ++g)
+            for (std::size_t i = s.groups[g].first; i < s.groups[g].second; ++i)
+                if (partnerOf[i] != kUnpaired) s.apart[g] = 0;
+        for (std::size_t i = 0; i < list.size();) {
+            if (!list[i].shadow || isClip(list[i])) {
+                ++i;
+                continue;
             }
-            if (same) continue;
-            aRepainted[g] = 1;
-            for (std::size_t i = first; i < end; ++i)
-                if (aPartner[i] != kUnpaired && bGroupOf[aPartner[i]] != kUnpaired) bRepainted[bGroupOf[aPartner[i]]] = 1;
+            std::size_t end = i + 1;
+            while (end < list.size() && !isClip(list[end]) && list[end].shadow == list[i].shadow) ++end;
+            for (std::size_t k = i; k < end; ++k) s.runOf[k] = s.runs.size();
+            s.runs.emplace_back(i, end);
+            i = end;
+        }
+        return s;
+    };
+    Side nowSide = sideOf(now, partner), wasSide = sideOf(was, wasPartner);
+    // A group whose paired commands do not all lie in one group of the
+    // other list, or shares that group with another, is painted whole, and
+    // so is every group the other list pairs its commands into.
+    auto matchGroups = [&](Side& a, Side& b) {
+        std::vector<std::size_t> claims(b.groups.size(), 0);
+        std::vector<std::size_t> other(a.groups.size(), kUnpaired);
+        std::vector<char> apart(a.groups.size(), 0);
+        for (std::size_t g = 0; g < a.groups.size(); ++g) {
+            for (std::size_t i = a.groups[g].first; i < a.groups[g].second; ++i) {
+                if (a.partner[i] == kUnpaired) continue;
+                const std::size_t h = b.groupOf[a.partner[i]];
+                if (h == kUnpaired || (other[g] != kUnpaired && other[g] != h)) apart[g] = 1;
+                if (other[g] == kUnpaired) other[g] = h;
+            }
+            if (other[g] != kUnpaired) ++claims[other[g]];
+        }
+        for (std::size_t g = 0; g < a.groups.size(); ++g) {
+            if (other[g] == kUnpaired || (!apart[g] && claims[other[g]] == 1)) continue;
+            a.whole[g] = 1;
+            for (std::size_t i = a.groups[g].first; i < a.groups[g].second; ++i)
+                if (a.partner[i] != kUnpaired && b.groupOf[a.partner[i]] != kUnpaired) b.whole[b.groupOf[a.partner[i]]] = 1;
         }
     };
-    compare(now, nowGroups, partner, nowRepainted, was, wasGroups, wasGroupOf, wasPartner, wasRepainted);
-    compare(was, wasGroups, wasPartner, wasRepainted, now, nowGroups, nowGroupOf, partner, nowRepainted);
-    auto add = [&](const std::vector<DrawCommand>& list, const auto& groups, const std::vector<char>& repainted) {
-        for (std::size_t g = 0; g < groups.size(); ++g)
-            if (repainted[g]) {
-                std::vector<std::size_t> stack;
-                clipsAt(list, 0, groups[g].first, stack);
-                addInk(renderer, list, groups[g].first, groups[g].second, std::move(stack), ink);
+    matchGroups(nowSide, wasSide);
+    matchGroups(wasSide, nowSide);
+    // In a scroll, what a moved drawing carries to the next moves with it
+    // only while its group stands as it stood: the other list's group of
+    // the same length, its commands paired at the same places and the
+    // unpaired ones in the same roles. Such a group is left to the scroll;
+    // another holding unpaired ones is painted whole.
+    auto settle = [&](Side& a, Side& b) {
+        for (std::size_t g = 0; g < a.groups.size(); ++g) {
+            const auto [first, end] = a.groups[g];
+            if (a.apart[g] || a.whole[g]) continue;
+            std::size_t h = kUnpaired;
+            bool unpaired = false;
+            for (std::size_t i = first; i < end; ++i)
+                if (a.partner[i] == kUnpaired) unpaired = true;
+                else if (h == kUnpaired) h = b.groupOf[a.partner[i]];
+            if (!unpaired || h == kUnpaired) continue;
+            bool stands = !b.whole[h] && b.groups[h].second - b.groups[h].first == end - first;
+            for (std::size_t k = 0; stands && k < end - first; ++k) {
+                const std::size_t i = first + k, j = b.groups[h].first + k;
+                stands = a.partner[i] == kUnpaired ? b.partner[j] == kUnpaired && sameRole(a.list[i], b.list[j]) : a.partner[i] == j;
             }
+            if (stands) {
+                a.apart[g] = b.apart[h] = 1;
+                continue;
+            }
+            a.whole[g] = 1;
+            for (std::size_t i = first; i < end; ++i)
+                if (a.partner[i] != kUnpaired && b.groupOf[a.partner[i]] != kUnpaired) b.whole[b.groupOf[a.partner[i]]] = 1;
+        }
     };
-    add(now, nowGroups, nowRepainted);
-    add(was, wasGroups, wasRepainted);
+    if (moving) {
+        settle(nowSide, wasSide);
+        settle(wasSide, nowSide);
+    }
+    // The commands painted otherwise (beside the unpaired ones, whose ink
+    // the caller has): every one of a run that does not stand as it stood (the other list's run of the same
+    // length, paired at the same places, the unpaired ones in the same
+    // roles, as a text typed); all within a shadowed clip filled whole in
+    // one list and not the other (its content silenced in one only); and
+    // the partners of each.
+    auto mark = [](Side& s, std::size_t i, bool& grew) {
+        if (!s.changed[i]) s.changed[i] = 1, grew = true;
+    };
+    auto spread = [&](Side& a, Side& b, bool& grew) {
+        for (const auto& [first, end] : a.runs) {
+            if (a.groupOf[first] == kUnpaired || a.whole[a.groupOf[first]] || a.apart[a.groupOf[first]]) continue;
+            std::size_t at = kUnpaired;  // where the other list's run would begin
+            bool paired = false;
+            for (std::size_t i = first; i < end && !paired; ++i)
+                if (a.partner[i] != kUnpaired) {
+                    paired = true;
+                    if (b.runOf[a.partner[i]] != kUnpaired && a.partner[i] >= i - first) at = a.partner[i] - (i - first);
+                }
+            bool stands = at != kUnpaired && b.runOf[at] != kUnpaired && b.runs[b.runOf[at]] == std::pair{at, at + (end - first)};
+            for (std::size_t k = 0; stands && k < end - first; ++k) {
+                const std::size_t i = first + k, j = at + k;
+                stands = a.partner[i] == kUnpaired ? b.partner[j] == kUnpaired && sameRole(a.list[i], b.list[j]) : a.partner[i] == j;
+            }
+            // (A run with nothing paired is the caller's: painted anew, or
+            // moved by a scroll.)
+            if (!stands && paired)
+                for (std::size_t i = first; i < end; ++i) mark(a, i, grew);
+        }
+        for (std::size_t i = 0; i < a.list.size(); ++i) {
+            const DrawCommand& c = a.list[i];
+            // (Within an unpaired one nothing is paired.)
+            if (c.kind != DrawCommand::Kind::pushClip || !c.shadow || a.groupOf[i] == kUnpaired || a.whole[a.groupOf[i]] ||
+                a.apart[a.groupOf[i]] || a.partner[i] == kUnpaired)
+                continue;
+            const bool same = !a.changed[i] && filledWhole(a.list, i) == filledWhole(b.list, a.partner[i]);
+            if (same) continue;
+            for (std::size_t k = i, depth = 0; k < a.list.size(); ++k) {
+                mark(a, k, grew);
+                if (a.list[k].kind == DrawCommand::Kind::pushClip) ++depth;
+                else if (a.list[k].kind == DrawCommand::Kind::popClip && --depth == 0) break;
+            }
+        }
+        for (std::size_t i = 0; i < a.list.size(); ++i)
+            if (a.changed[i] && a.partner[i] != kUnpaired) mark(b, a.partner[i], grew);
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        spread(nowSide, wasSide, grew);
+        spread(wasSide, nowSide, grew);
+    }
+    // Where a shape surely covers whole pixels (what the renderer carries
+    // of it lies within it): its rectangle short of its corners and of the
+    // pixels at its edges.
+    auto surely = [&](const DrawCommand& c) {
+        const double cut = cornerCut(c.shape, c.rect);
+        if (cut < 0) return Rect{};
+        const double in = cut + 2 / scale;
+        return Rect{c.rect.x + in, c.rect.y + in, c.rect.width - 2 * in, c.rect.height - 2 * in};
+    };
+    auto area = [](const Rect& r) { return r.isEmpty() ? 0.0 : r.width * r.height; };
+    const Rect canvasArea{0, 0, double(canvas->width()) / scale, double(canvas->height()) / scale};
+    struct Carrier {
+        Rect area;     // all it may cover
+        Rect surely;   // what it covers for certain (empty: maybe nothing)
+        ui::Shadow shadow;
+        std::size_t run;  // the run it is of (none for a clip)
+        std::size_t at;   // its index
+        bool changed;
+    };
+    // The carriers of a group, by walking it as the renderer does: opaque
+    // fills of shadowed runs, and clips filled whole (whose content with
+    // their shadow is silenced: drawn without it, carrying nothing).
+    auto walk = [&](const Side& a, std::size_t g, const auto& each) {
+        const auto [first, end] = a.groups[g];
+        std::vector<std::size_t> stack;
+        std::vector<std::pair<ui::Shadow, std::size_t>> silhouettes;
+        auto silenced = [&](const DrawCommand& c) {
+            return c.shadow && std::any_of(silhouettes.begin(), silhouettes.end(), [&](const auto& s) { return s.first == *c.shadow; });
+        };
+        auto push = [&](std::size_t i) {
+            if (filledWhole(a.list, i) && !silenced(a.list[i])) silhouettes.emplace_back(*a.list[i].shadow, stack.size() + 1);
+            stack.push_back(i);
+        };
+        auto pop = [&] {
+            if (stack.empty()) return;
+            stack.pop_back();
+            std::erase_if(silhouettes, [&](const auto& s) { return s.second > stack.size(); });
+        };
+        for (std::size_t i = 0; i < first; ++i)
+            if (a.list[i].kind == DrawCommand::Kind::pushClip) push(i);
+            else if (a.list[i].kind == DrawCommand::Kind::popClip) pop();
+        for (std::size_t i = first; i < end; ++i) {
+            const DrawCommand& c = a.list[i];
+            const bool quiet = !isClip(c) && silenced(c);
+            std::optional<Carrier> carrier;
+            if ((!quiet && !isClip(c) && c.shadow && opaqueFill(c)) || (c.kind == DrawCommand::Kind::pushClip && filledWhole(a.list, i) && !silenced(c))) {
+                Rect sure = surely(c).intersection(canvasArea);
+                for (std::size_t k : stack) sure = sure.intersection(surely(a.list[k]));
+                carrier = Carrier{c.rect, sure, *c.shadow, isClip(c) ? kUnpaired : a.runOf[i], i,
+                                  a.changed[i] || a.partner[i] == kUnpaired};
+            }
+            each(i, stack, quiet, carrier);
+            if (c.kind == DrawCommand::Kind::pushClip) push(i);
+            else if (c.kind == DrawCommand::Kind::popClip) pop();
+        }
+    };
+    auto changedCarriers = [&](const Side& s, std::size_t g) {
+        std::size_t n = 0;
+        walk(s, g, [&](std::size_t, const auto&, bool, const std::optional<Carrier>& c) { n += c && c->changed; });
+        return n;
+    };
+    auto add = [&](const Side& a, const Side& b) {
+        for (std::size_t g = 0; g < a.groups.size(); ++g) {
+            const auto [first, end] = a.groups[g];
+            if (a.apart[g]) continue;
+            if (a.whole[g]) {
+                std::vector<std::size_t> stack;
+                clipsAt(a.list, 0, first, stack);
+                addInk(renderer, a.list, first, end, std::move(stack), ink);
+                continue;
+            }
+            // The other list's group may carry changed fills this one has not.
+            std::size_t elsewhere = 0;
+            for (std::size_t i = first; i < end; ++i)
+                if (a.partner[i] != kUnpaired && b.groupOf[a.partner[i]] != kUnpaired) {
+                    elsewhere = changedCarriers(b, b.groupOf[a.partner[i]]);
+                    break;
+                }
+            std::vector<Carrier> carriers;
+            std::size_t lastChange = kUnpaired;  // the last carrier that changed
+            walk(a, g, [&](std::size_t i, const std::vector<std::size_t>& stack, bool quiet, const std::optional<Carrier>& carrier) {
+                const DrawCommand& c = a.list[i];
+                bool repaint = a.changed[i];
+                // An unpaired one is the caller's.
+                if (!repaint && a.partner[i] != kUnpaired && !quiet && c.shadow && !isClip(c)) {
+                    // What it casts around: the carried fill it overlaps most
+                    // (of its shadow, from the runs before its own), and the
+                    // fill of its own run before it it overlaps most. Either
+                    // may differ where a changed fill, or one that may have
+                    // left the last 16 carried in one list and not the other,
+                    // could be the one, or where a lone drawing finds anything
+                    // of its shadow carried in one list and not the other.
+                    // (A text's by its frame, as the renderer finds its lines
+                    // only as it draws them.)
+                    const Rect drawn =
+                        c.kind == DrawCommand::Kind::text ? c.rect : renderer.inkBounds(c).intersection(canvasArea);
+                    const std::size_t run = a.runOf[i];
+                    const bool alone = a.runs[run].second - a.runs[run].first == 1;
+                    double carriedDiffers = 0, carriedSure = 0, ownDiffers = 0, ownSure = 0;
+                    bool anyDiffers = false, anySure = false;
+                    for (std::size_t n = 0; n < carriers.size(); ++n) {
+                        const Carrier& e = carriers[n];
+                        if (e.run == run) {
+                            if (e.at + 32 < i) continue;
+                            if (e.changed) ownDiffers = std::max(ownDiffers, area(drawn.intersection(e.area)));
+                            else ownSure = std::max(ownSure, area(drawn.intersection(e.surely)));
+                            continue;
+                        }
+                        if (!(e.shadow == *c.shadow)) continue;
+                        const std::size_t after = carriers.size() - n - 1 + elsewhere;
+                        const bool laterChange = elsewhere > 0 || (lastChange != kUnpaired && lastChange > n);
+                        if (e.changed || (laterChange && after >= 16)) {
+                            anyDiffers = true;
+                            carriedDiffers = std::max(carriedDiffers, area(drawn.intersection(e.area)));
+                        } else if (after < 16 && !e.surely.isEmpty()) {
+                            anySure = true;
+                            carriedSure = std::max(carriedSure, area(drawn.intersection(e.surely)));
+                        }
+                    }
+                    repaint = (carriedDiffers > 0 && !(carriedSure > carriedDiffers)) || (ownDiffers > 0 && !(ownSure > ownDiffers)) ||
+                              (alone && anyDiffers && !anySure);
+                }
+                if (repaint && (!isClip(c) || filledWhole(a.list, i)))
+                    if (Rect r = clipOf(a.list, stack, isClip(c) ? castInk(renderer, c) : renderer.inkBounds(c)); !r.isEmpty())
+                        ink.push_back(r);
+                if (carrier) {
+                    if (carrier->changed) lastChange = carriers.size();
+                    carriers.push_back(*carrier);
+                }
+            });
+        }
+    };
+    add(nowSide, wasSide);
+    add(wasSide, nowSide);
 }
 
 void FramePainter::Impl::cutThroughNone(const std::vector<DrawCommand>& now, std::vector<PixelRect>& rects) {

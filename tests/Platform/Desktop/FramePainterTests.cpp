@@ -647,3 +647,89 @@ TEST(FramePainter, AScrollBesideAShadowedCardRegroupedHasAWholePaintsPixels) {
         }
     });
 }
+
+// A list of cards sharing one shadow, each with a placeholder (a fill and an
+// initial) in its avatar's clip, is one group of drawings; as each card's
+// picture replaces its placeholder, the frame has a whole paint's pixels and
+// paints that card alone and what its shadow reaches, not the list.
+TEST(FramePainter, APictureArrivingInOneOfAListOfShadowedCardsRepaintsThatCard) {
+    const Shadow shadow{.color = Color::black.opacity(0.2), .radius = 6, .x = 0, .y = 2};
+    constexpr int cards = 6;
+    auto cardRect = [](int k) { return Rect{12, 12 + 52.0 * k, 216, 40.5}; };
+    std::vector<std::uint8_t> pixels(32 * 32 * 4);
+    for (std::size_t p = 0; p < pixels.size(); ++p) pixels[p] = std::uint8_t(p * 7 % 251);
+    const Bitmap picture{32, 32, 1, std::make_shared<const std::vector<std::uint8_t>>(std::move(pixels)), "", 32 * 4};
+    auto list = [&](const std::vector<bool>& arrived, bool clipShadowed) {
+        std::vector<DrawCommand> out;
+        out.push_back(oneColourDrawing(DrawCommand::Kind::fill, {0, 0, kScreen.width, kScreen.height}, Color::rgb(0.93, 0.94, 0.96)));
+        for (int k = 0; k < cards; ++k) {
+            const Rect r = cardRect(k);
+            DrawCommand card = oneColourDrawing(DrawCommand::Kind::fill, r, Color::white, shadow);
+            card.shape = RoundedRectangle(12);
+            out.push_back(card);
+            const Rect avatar{r.x + 8, r.y + 6.25, 28, 28};
+            DrawCommand clip = oneColourDrawing(DrawCommand::Kind::pushClip, avatar, Color::clear);
+            clip.shape = Circle();
+            if (clipShadowed) clip.shadow = shadow;
+            out.push_back(clip);
+            if (arrived[std::size_t(k)]) {
+                DrawCommand image = oneColourDrawing(DrawCommand::Kind::image, avatar, Color::clear, shadow);
+                image.imageKind = DrawCommand::ImageKind::bitmap;
+                image.bitmap = &picture;
+                out.push_back(image);
+            } else {
+                DrawCommand placeholder = oneColourDrawing(DrawCommand::Kind::fill, avatar, Color::rgb(0.3, 0.5, 0.8), shadow);
+                placeholder.shape = Circle();
+                out.push_back(placeholder);
+                DrawCommand initial = oneColourDrawing(DrawCommand::Kind::text, avatar, Color::white, shadow);
+                initial.text = std::string(1, char('A' + k));
+                initial.font = Font::headline;
+                initial.alignment = TextAlignment::center;
+                out.push_back(initial);
+            }
+            out.push_back(oneColourDrawing(DrawCommand::Kind::popClip, {}, Color::clear));
+            DrawCommand name = oneColourDrawing(DrawCommand::Kind::text, {r.x + 44, r.y + 4, 160, 18}, Color::black, shadow);
+            name.text = "Helper " + std::to_string(k);
+            name.font = Font::body;
+            out.push_back(name);
+            DrawCommand about = oneColourDrawing(DrawCommand::Kind::text, {r.x + 44, r.y + 22, 160, 16}, Color::gray, shadow);
+            about.text = "Gardening, fences, moving";
+            about.font = Font::caption;
+            out.push_back(about);
+            DrawCommand outline = oneColourDrawing(DrawCommand::Kind::stroke, r, Color::black.opacity(0.08), shadow);
+            outline.shape = card.shape;
+            outline.lineWidth = 1;
+            out.push_back(outline);
+        }
+        return out;
+    };
+    // A card's pixels and its shadow's, and the one rounded up at each side.
+    auto reach = [&](int k, double scale) {
+        const Rect r = cardRect(k);
+        const double across = shadow.radius + std::abs(shadow.x), down = shadow.radius + std::abs(shadow.y);
+        return PixelRect{int(std::floor((r.x - across) * scale)) - 1, int(std::floor((r.y - down) * scale)) - 1,
+                         int(std::ceil((r.width + 2 * across) * scale)) + 3, int(std::ceil((r.height + 2 * down) * scale)) + 3};
+    };
+    auto inside = [](const PixelRect& inner, const PixelRect& outer) {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+               inner.y + inner.height <= outer.y + outer.height;
+    };
+    for (bool clipShadowed : {false, true})
+        atBothScales([&](FramePainter& painter, int w, int h, double scale) {
+            SCOPED_TRACE(clipShadowed ? "the avatar's clip shadowed" : "the avatar's clip without a shadow");
+            painter.setChecksFrames(true);
+            std::vector<bool> arrived(cards, false);
+            painter.paint(list(arrived, clipShadowed), w, h, scale);
+            for (int k : {2, 0, 5, 1, 3, 4}) {
+                SCOPED_TRACE("the picture of card " + std::to_string(k));
+                arrived[std::size_t(k)] = true;
+                const auto commands = list(arrived, clipShadowed);
+                const auto painted = painter.paint(commands, w, h, scale);
+                EXPECT_FALSE(painted.empty());
+                for (const PixelRect& p : painted)
+                    EXPECT_TRUE(inside(p, reach(k, scale))) << p.x << "," << p.y << " " << p.width << "x" << p.height;
+                EXPECT_EQ(differingPixels(*painter.canvas(), *paintCommands(commands, kScreen, scale)), 0u);
+                EXPECT_EQ(painter.lastStats().differingPixels, 0);
+            }
+        });
+}
