@@ -129,7 +129,7 @@ struct Frames {
         // As the window does: the pictures a frame names are decoded on its
         // decoder thread before the frame is painted.
         if (beside)
-            if (auto pictures = renderer.picturesToDecode(commands); !pictures.empty())
+            if (auto pictures = renderer.picturesToDecode(commands, scale); !pictures.empty())
                 beside([&] {
                     for (auto& picture : pictures) renderer.keep(std::move(picture));
                 });
