@@ -328,7 +328,9 @@ struct FramePainter::Impl {
     // Grows `rects` until none cuts through a text or symbol of `now`,
     // leaving out of the paint those beneath the view's opaque fill within
     // the moved pixels that a rectangle would cut.
-    void cutThroughNone(const std::vector<DrawCommand>& now, std::vector<PixelRect>& rects);
+    // The texts and symbols left to paint, each with the pixels a rectangle
+    // takes in whole (see keepWhole).
+    std::vector<std::pair<std::size_t, PixelRect>> cutThroughNone(const std::vector<DrawCommand>& now, std::vector<PixelRect>& rects);
     // The pixels of the round parts of the shapes `now` draws, which a
     // rectangle's left and right edges keep clear of (see the definition).
     struct Curve {
@@ -898,7 +900,29 @@ void FramePainter::Impl::addRegrouped(const std::vector<DrawCommand>& now, const
     add(wasSide, nowSide);
 }
 
-void FramePainter::Impl::cutThroughNone(const std::vector<DrawCommand>& now, std::vector<PixelRect>& rects) {
+namespace {
+
+// Grows each of `rects` over the whole of every one of `whole` it cuts,
+// until none: whether any grew.
+bool keepWhole(const std::vector<std::pair<std::size_t, PixelRect>>& whole, std::vector<PixelRect>& rects) {
+    bool any = false;
+    for (PixelRect& r : rects)
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const auto& [i, g] : whole)
+                if (overlaps(r, g) && !within(g, r)) {
+                    r = unionOf(r, g);
+                    grew = true;
+                }
+            any |= grew;
+        }
+    return any;
+}
+
+} // namespace
+
+std::vector<std::pair<std::size_t, PixelRect>> FramePainter::Impl::cutThroughNone(const std::vector<DrawCommand>& now,
+                                                                                   std::vector<PixelRect>& rects) {
     // Each rectangle takes in the whole of every text and symbol it crosses
     // (within the view's clips, which the moved pixels' bounds take care
     // of): a rectangle's edge through glyphs changes their pixels. Along a
@@ -927,15 +951,8 @@ void FramePainter::Impl::cutThroughNone(const std::vector<DrawCommand>& now, std
         unpainted.push_back(g.first);
         return true;
     });
-    for (PixelRect& r : rects)
-        for (bool grew = true; grew;) {
-            grew = false;
-            for (const auto& [i, g] : whole)
-                if (overlaps(r, g) && !within(g, r)) {
-                    r = unionOf(r, g);
-                    grew = true;
-                }
-        }
+    keepWhole(whole, rects);
+    return whole;
 }
 
 std::vector<FramePainter::Impl::Curve> FramePainter::Impl::curvesOf(const std::vector<DrawCommand>& now) const {
@@ -1073,17 +1090,29 @@ std::vector<PixelRect> FramePainter::Impl::changes(const std::vector<DrawCommand
     const int w = canvas->width(), h = canvas->height();
     for (const Rect& r : ink)
         if (const auto box = pixelsOf(r, scale, w, h)) out.push_back(*box);
-    if (move) cutThroughNone(now, out);
+    std::vector<std::pair<std::size_t, PixelRect>> glyphs;
+    if (move) glyphs = cutThroughNone(now, out);
     // Few rectangles: two become one where that paints little more.
     auto merges = [](const PixelRect& a, const PixelRect& b) {
         const double x = std::min(a.x, b.x), y = std::min(a.y, b.y);
         const double both = (std::max(a.x + a.width, b.x + b.width) - x) * (std::max(a.y + a.height, b.y + b.height) - y);
         return both <= 1.25 * (double(a.width) * a.height + double(b.width) * b.height) + 1024;
     };
-    // A changed frame's edges clear of curves, again after merging (a
-    // merged rectangle's edge runs along more rows).
-    const std::vector<Curve> curves = move ? std::vector<Curve>{} : curvesOf(now);
-    clearOf(curves, out);
+    // The edges clear of curves, again after merging (a merged rectangle's
+    // edge runs along more rows); in a scroll, each edge moved so still
+    // takes in whole the texts and symbols it comes to cross, and so on
+    // until neither moves an edge.
+    const std::vector<Curve> curves = curvesOf(now);
+    auto settle = [&] {
+        bool any = false;
+        for (;;) {
+            const bool cleared = clearOf(curves, out);
+            const bool kept = keepWhole(glyphs, out);
+            if (!cleared && !kept) return any;
+            any = true;
+        }
+    };
+    settle();
     do {
         for (bool merged = true; merged;) {
             merged = false;
@@ -1101,7 +1130,7 @@ std::vector<PixelRect> FramePainter::Impl::changes(const std::vector<DrawCommand
             for (const PixelRect& r : out) all = unionOf(all, r);
             out.assign(1, all);
         }
-    } while (clearOf(curves, out));
+    } while (settle());
     return out;
 }
 

@@ -243,6 +243,7 @@ TEST(FramePainter, EveryStepOfAScrollHasThePixelsOfAWholePaint) {
         double scale, viewY, viewHeight;
         double contentY = 0;  // where the rows start, past the view's top
         bool button = false;
+        bool chips = false;  // rows of capsule chips in clips off whole pixels, one chip in a focus ring
     };
     const Case cases[] = {
         {"at 1x, the view on whole pixels", 1, 60, 200},
@@ -252,6 +253,10 @@ TEST(FramePainter, EveryStepOfAScrollHasThePixelsOfAWholePaint) {
         {"at 2x, the view and its rows between pixels", 2, 60.25, 200.4, 0.1},
         {"at 2x, under a button", 2, 60, 200, 0, true},
         {"at 1x, under a button", 1, 60.3, 200, 0, true},
+        {"at 1x, a focus ring on a chip in a row clipped off whole pixels", 1, 60, 200, 0, false, true},
+        {"at 1x, chips between pixels", 1, 60.3, 200.2, 0.4, false, true},
+        {"at 2x, a focus ring on a chip in a row clipped off whole pixels", 2, 60, 200, 0, false, true},
+        {"at 2x, chips between pixels", 2, 60.25, 200.4, 0.1, false, true},
     };
     auto command = [](DrawCommand::Kind kind, Rect rect) {
         DrawCommand c;
@@ -261,6 +266,7 @@ TEST(FramePainter, EveryStepOfAScrollHasThePixelsOfAWholePaint) {
     };
     auto list = [&](const Case& c, double offset) {
         std::vector<DrawCommand> out;
+        std::vector<Rect> ringed;  // the rows whose second chip has the focus ring
         DrawCommand screen = command(DrawCommand::Kind::fill, {0, 0, kScreen.width, kScreen.height});
         screen.style = Color::rgb(0.98, 0.98, 0.96);
         out.push_back(screen);
@@ -311,8 +317,37 @@ TEST(FramePainter, EveryStepOfAScrollHasThePixelsOfAWholePaint) {
                 symbol.style = Color::rgb(0.8, 0.1, 0.2);
                 out.push_back(symbol);
             }
+            if (c.chips && k % 2 == 1) {
+                // A row of capsule chips in a clip off whole pixels, the
+                // second one ringed while the row is in view, the ring drawn
+                // after the list out of the view's clip.
+                const Rect row{0, y + 0.569, kScreen.width, 40.431};
+                out.push_back(command(DrawCommand::Kind::pushClip, row));
+                for (double x : {20.584, 140.418}) {
+                    DrawCommand fill = command(DrawCommand::Kind::fill, {x, row.y, 101.591, row.height});
+                    fill.shape = Capsule();
+                    fill.style = Color::rgb(0.93, 0.95, 1);
+                    out.push_back(fill);
+                    DrawCommand outline = command(DrawCommand::Kind::stroke, fill.rect);
+                    outline.shape = Capsule();
+                    outline.lineWidth = 1;
+                    outline.style = Color::rgb(0.75, 0.78, 0.85);
+                    out.push_back(outline);
+                }
+                out.push_back(command(DrawCommand::Kind::popClip, {}));
+                if (k % 4 == 1 && row.y >= c.viewY && row.maxY() <= c.viewY + c.viewHeight) ringed.push_back(row);
+            }
         }
         out.push_back(command(DrawCommand::Kind::popClip, {}));
+        for (const Rect& row : ringed) {
+            out.push_back(command(DrawCommand::Kind::pushClip, row));
+            DrawCommand ring = command(DrawCommand::Kind::stroke, {137.418, row.y + 1.5, 107.591, row.height - 3});
+            ring.shape = RoundedRectangle(8);
+            ring.lineWidth = 3;
+            ring.style = Color::rgb(0, 0.48, 1);
+            out.push_back(ring);
+            out.push_back(command(DrawCommand::Kind::popClip, {}));
+        }
         if (c.button) {
             DrawCommand button = command(DrawCommand::Kind::fill, {150, c.viewY + 150.3, 70, 30});
             button.shape = Capsule();
