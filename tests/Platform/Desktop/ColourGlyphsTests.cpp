@@ -107,7 +107,8 @@ FreshRun runFresh(bool keep) {
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("tundo-colour-glyphs-" + std::to_string(::getpid()) + (keep ? "-kept" : "-plain")))
                                  .string();
-    const std::string command = std::string(kReportVariable) + "='" + path + "' " + kKeepVariable + "=" + (keep ? "1" : "0") +
+    // Unsharded: a sharded run would deal the one filtered case to shard 0 alone.
+    const std::string command = std::string("env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_STATUS_FILE ") + kReportVariable + "='" + path + "' " + kKeepVariable + "=" + (keep ? "1" : "0") +
                                 " '" + self + "' --gtest_filter=ColourGlyphs.* >/dev/null 2>&1";
     FreshRun run;
     const bool ran = std::system(command.c_str()) == 0;

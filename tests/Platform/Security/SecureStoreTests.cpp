@@ -20,6 +20,10 @@ using namespace tundo::platform;
 
 namespace {
 
+// A child run of this program picks one case by its filter; under a sharded
+// run, the shard it inherits would deal that one case to shard 0 alone.
+constexpr const char* kOneCaseRun = "-u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_STATUS_FILE";
+
 // A keyring daemon takes its name on the bus a moment after it returns.
 constexpr const char* waitForTheKeyringsName =
     "for i in $(seq 100); do dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
@@ -143,7 +147,7 @@ TEST(SecretServiceStore, AKeyringWithoutAnUnlockedDefaultCollectionIsNotUsed) {
     ASSERT_GT(length, 0);
     self[length] = '\0';
     // The runtime folder too: through it, a keyring daemon finds one already running.
-    const std::string command = std::string("env -u GNOME_KEYRING_CONTROL HOME=") + home + " XDG_DATA_HOME=" + home +
+    const std::string command = std::string("env -u GNOME_KEYRING_CONTROL ") + kOneCaseRun + " HOME=" + home + " XDG_DATA_HOME=" + home +
                                 " XDG_RUNTIME_DIR=" + home + " TUNDO_KEYRING_NEVER_UNLOCKED=1 timeout 30 dbus-run-session -- sh -c '"
                                 "gnome-keyring-daemon --start --components=secrets >/dev/null 2>&1; " +
                                 waitForTheKeyringsName +
@@ -281,7 +285,7 @@ TEST(SecretServiceStore, ChoosesTheKeyringAndFindsItemsAsLibsecretDoes) {
                            waitForTheKeyringsName
                      : "";
         const std::string command =
-            std::string("env -u GNOME_KEYRING_CONTROL HOME=") + home + " XDG_DATA_HOME=" + home + " XDG_RUNTIME_DIR=" + home +
+            std::string("env -u GNOME_KEYRING_CONTROL ") + kOneCaseRun + " HOME=" + home + " XDG_DATA_HOME=" + home + " XDG_RUNTIME_DIR=" + home +
             " TUNDO_KEYRING_CASE='" + c.name + "' TUNDO_KEYRING_ANSWERS=" + answers + " timeout 30 dbus-run-session --config-file=" +
             config + " -- sh -c '" + start +
             "exec \"$0\" --gtest_filter=SecretServiceStore.ChoosesTheKeyringAndFindsItemsAsLibsecretDoes' " + self + " >/dev/null 2>&1";
