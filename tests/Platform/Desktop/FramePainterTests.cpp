@@ -87,6 +87,21 @@ void atBothScales(const Each& each) {
     }
 }
 
+// Each step's drawings painted in turn at 1x and 2x, each frame against a
+// whole paint of its drawings; `moves(k)` says whether step k scrolls.
+template <typename Steps, typename List, typename Moves>
+void paintEachStepAsAWholePaint(const Steps& steps, const List& list, const Moves& moves) {
+    atBothScales([&](FramePainter& painter, int w, int h, double scale) {
+        for (std::size_t k = 0; k < std::size(steps); ++k) {
+            SCOPED_TRACE("at step " + std::to_string(k));
+            const auto commands = list(steps[k]);
+            painter.paint(commands, w, h, scale);
+            if (moves(k)) EXPECT_GT(painter.lastStats().movedPixels, 0) << "the step moved pixels";
+            EXPECT_EQ(differingPixels(*painter.canvas(), *paintCommands(commands, kScreen, scale)), 0u);
+        }
+    });
+}
+
 // A drawing of `kind` in `rect`, of one colour.
 DrawCommand oneColourDrawing(DrawCommand::Kind kind, Rect rect, Color colour, std::optional<Shadow> shadow = std::nullopt) {
     DrawCommand c;
@@ -557,15 +572,7 @@ TEST(FramePainter, AScrollWithAChangeBesideTheListHasAWholePaintsPixels) {
         }
         return out;
     };
-    atBothScales([&](FramePainter& painter, int w, int h, double scale) {
-        for (std::size_t k = 0; k < std::size(steps); ++k) {
-            SCOPED_TRACE("at step " + std::to_string(k));
-            const auto commands = list(steps[k]);
-            painter.paint(commands, w, h, scale);
-            if (k > 0 && steps[k].offset != steps[k - 1].offset) EXPECT_GT(painter.lastStats().movedPixels, 0) << "the step moved pixels";
-            EXPECT_EQ(differingPixels(*painter.canvas(), *paintCommands(commands, kScreen, scale)), 0u);
-        }
-    });
+    paintEachStepAsAWholePaint(steps, list, [&](std::size_t k) { return k > 0 && steps[k].offset != steps[k - 1].offset; });
 }
 
 // The keyboard's focus ring moving along a row of chips in a carousel whose
@@ -672,15 +679,7 @@ TEST(FramePainter, AScrollBesideAShadowedCardRegroupedHasAWholePaintsPixels) {
         out.push_back(outline);
         return out;
     };
-    atBothScales([&](FramePainter& painter, int w, int h, double scale) {
-        for (std::size_t k = 0; k < std::size(steps); ++k) {
-            SCOPED_TRACE("at step " + std::to_string(k));
-            const auto commands = list(steps[k]);
-            painter.paint(commands, w, h, scale);
-            if (k > 0) EXPECT_GT(painter.lastStats().movedPixels, 0) << "the step moved pixels";
-            EXPECT_EQ(differingPixels(*painter.canvas(), *paintCommands(commands, kScreen, scale)), 0u);
-        }
-    });
+    paintEachStepAsAWholePaint(steps, list, [](std::size_t k) { return k > 0; });
 }
 
 // A list of cards sharing one shadow, each with a placeholder (a fill and an
