@@ -827,16 +827,26 @@ void PangoTextMeasurer::Impl::prepare(const Font& font) const {
     const MeasuringGlyphs measuring;
     TextRequest request;
     request.font = font;
-    // Pango makes a font's metrics (for its line height) with its extents,
-    // and its ellipsis the first time a text in it is cut; the star and an
-    // emoji bring in the fallback fonts screens use.
-    request.width = 1;
-    PangoLayout* layout = make("Ag \xE2\x98\x85 \xF0\x9F\x91\x8D", shapedRequest(request).request);
-    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-    pango_layout_set_height(layout, -1);
+    const TextRequest shaped = shapedRequest(request).request;
+    // Pango makes the metrics (for the line height) of every font a line
+    // takes when its extents are first asked for, and a font's first
+    // metrics lay out a sample text of their own in a fontset of their own:
+    // the star and an emoji bring in the fallback fonts screens use, laid
+    // out whole, as a text that is not cut is (a cut one drops them before
+    // its extents). The printable ASCII letters' extents are read once.
+    std::string sample = "\xE2\x98\x85 \xF0\x9F\x91\x8D ";
+    for (char c = 0x21; c < 0x7F; ++c) sample += c;
     PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    g_object_unref(layout);
+    PangoLayout* whole = make(sample, shaped);
+    pango_layout_get_extents(whole, nullptr, &logical);
+    g_object_unref(whole);
+    // Its ellipsis is made the first time a text in it is cut.
+    request.width = 1;
+    PangoLayout* cut = make("Ag", shapedRequest(request).request);
+    pango_layout_set_ellipsize(cut, PANGO_ELLIPSIZE_END);
+    pango_layout_set_height(cut, -1);
+    pango_layout_get_extents(cut, nullptr, &logical);
+    g_object_unref(cut);
 }
 
 void PangoTextMeasurer::startFonts(const std::vector<Font>& faces) const {
