@@ -5,8 +5,9 @@
 // point, from an empty host to the frame's pixels. Each iteration of
 // `fonts:1` (new) has a measurer of its own (a new font map: every font is
 // made and matched by fontconfig as in a new process), `fonts:2` (type
-// scale) the same with the type scale's fonts prepared untimed (as the
-// window prepares them while idle), beside `fonts:0` (made), the same with
+// scale) the same with the type scale's fonts and their fallbacks prepared
+// untimed (as the window prepares them while idle, the fallbacks once data
+// is on its way), beside `fonts:0` (made), the same with
 // the fonts made in an earlier iteration (the texts and answers
 // forgotten), in the same run.
 //
@@ -104,7 +105,10 @@ void BM_FirstFrame(benchmark::State& state, Route route, bool helper) {
         state.PauseTiming();
         std::shared_ptr<PangoTextMeasurer> text = fonts ? std::make_shared<PangoTextMeasurer>() : madeFonts();
         if (fonts == 2)
-            for (const Font& font : PangoTextMeasurer::typeScaleFonts()) text->prepareFont(font);
+            for (const Font& font : PangoTextMeasurer::typeScaleFonts()) {
+                text->prepareFont(font);
+                text->prepareFallbackFonts(font);
+            }
         text->clearCache();
         Renderer renderer(text);
         auto app = std::make_unique<AppHarness>();

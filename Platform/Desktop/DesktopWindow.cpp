@@ -231,6 +231,10 @@ struct DesktopWindow::Impl {
     // The type scale's faces not made yet, the next one last.
     std::vector<ui::Font> fontsToPrepare;
     bool fontsStarted = false;
+    // Their fallback fonts' metrics not made yet, made once a request has
+    // been on its way (data, and the texts people wrote, are coming).
+    std::vector<ui::Font> fallbacksToPrepare;
+    bool dataComing = false;
     // What waits for the first frame, and is then done while idle.
     std::deque<std::function<void()>> afterFirstFrame;
 
@@ -314,6 +318,7 @@ struct DesktopWindow::Impl {
     Impl(ui::ViewHost& h, std::shared_ptr<const PangoTextMeasurer> t) : host(h), text(t), renderer(std::move(t)) {
         fontsToPrepare = PangoTextMeasurer::typeScaleFonts();
         std::reverse(fontsToPrepare.begin(), fontsToPrepare.end());
+        fallbacksToPrepare = fontsToPrepare;
         // The bundled pictures (a few small ones) are decoded from the
         // start, before a screen shows them.
         startDecoding(renderer.bundledPictures(1 << 20));
@@ -330,6 +335,7 @@ struct DesktopWindow::Impl {
     // type scale's faces are made next. Then the host tidies what its
     // layout keeps.
     bool useIdleTurn(std::optional<MainLoop::Duration> untilNext) {
+        dataComing = dataComing || requestsInFlight() > 0;
         if ((untilNext && *untilNext < std::chrono::milliseconds(8)) || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
             return false;
         if (frames > 0 && !afterFirstFrame.empty()) {
@@ -338,13 +344,23 @@ struct DesktopWindow::Impl {
             work();
             return true;
         }
-        if (fontsToPrepare.empty()) return host.useIdleTurn();
-        // All of them matched at once on Pango's threads, each made in a turn.
-        if (!fontsStarted) text->startFonts(fontsToPrepare);
-        fontsStarted = true;
-        text->prepareFont(fontsToPrepare.back());
-        fontsToPrepare.pop_back();
-        return true;
+        if (!fontsToPrepare.empty()) {
+            // All of them matched at once on Pango's threads, each made in a turn.
+            if (!fontsStarted) text->startFonts(fontsToPrepare);
+            fontsStarted = true;
+            text->prepareFont(fontsToPrepare.back());
+            fontsToPrepare.pop_back();
+            return true;
+        }
+        // A screen that shows data (texts with emoji and symbols in them)
+        // makes their fonts' metrics in its first frame with it otherwise;
+        // a screen of the app's own texts alone needs none of that memory.
+        if (dataComing && !fallbacksToPrepare.empty()) {
+            text->prepareFallbackFonts(fallbacksToPrepare.back());
+            fallbacksToPrepare.pop_back();
+            return true;
+        }
+        return host.useIdleTurn();
     }
 
     ~Impl() {

@@ -827,26 +827,40 @@ void PangoTextMeasurer::Impl::prepare(const Font& font) const {
     const MeasuringGlyphs measuring;
     TextRequest request;
     request.font = font;
-    const TextRequest shaped = shapedRequest(request).request;
     // Pango makes the metrics (for the line height) of every font a line
-    // takes when its extents are first asked for, and a font's first
-    // metrics lay out a sample text of their own in a fontset of their own:
-    // the star and an emoji bring in the fallback fonts screens use, laid
-    // out whole, as a text that is not cut is (a cut one drops them before
-    // its extents). The printable ASCII letters' extents are read once.
-    std::string sample = "\xE2\x98\x85 \xF0\x9F\x91\x8D ";
-    for (char c = 0x21; c < 0x7F; ++c) sample += c;
+    // takes when its extents are first asked for: the printable ASCII
+    // letters, laid out whole, make the face's own and read their extents.
+    std::string letters;
+    for (char c = 0x21; c < 0x7F; ++c) letters += c;
     PangoRectangle logical;
-    PangoLayout* whole = make(sample, shaped);
+    PangoLayout* whole = make(letters, shapedRequest(request).request);
     pango_layout_get_extents(whole, nullptr, &logical);
     g_object_unref(whole);
-    // Its ellipsis is made the first time a text in it is cut.
+    // Its ellipsis is made the first time a text in it is cut; the star and
+    // an emoji bring in the fallback fonts screens use (cut, their runs are
+    // dropped before the line's extents: their metrics wait, see
+    // prepareFallbacks).
     request.width = 1;
-    PangoLayout* cut = make("Ag", shapedRequest(request).request);
+    PangoLayout* cut = make("Ag \xE2\x98\x85 \xF0\x9F\x91\x8D", shapedRequest(request).request);
     pango_layout_set_ellipsize(cut, PANGO_ELLIPSIZE_END);
     pango_layout_set_height(cut, -1);
     pango_layout_get_extents(cut, nullptr, &logical);
     g_object_unref(cut);
+}
+
+void PangoTextMeasurer::prepareFallbackFonts(const Font& font) const { impl_->prepareFallbacks(font); }
+
+void PangoTextMeasurer::Impl::prepareFallbacks(const Font& font) const {
+    const MeasuringGlyphs measuring;
+    TextRequest request;
+    request.font = font;
+    // A font's first metrics lay out a sample text of their own in a
+    // fontset of their own: made here for the star's and the emoji's fonts,
+    // laid out whole.
+    PangoLayout* layout = make("\xE2\x98\x85 \xF0\x9F\x91\x8D", shapedRequest(request).request);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    g_object_unref(layout);
 }
 
 void PangoTextMeasurer::startFonts(const std::vector<Font>& faces) const {

@@ -43,6 +43,11 @@ public:
     // text does not wait for them. Texts of every size are shaped in one
     // font of their face. Keeps no text and no answer.
     void prepareFont(const ui::Font& font) const;
+    // Makes the metrics of the fallback fonts a text in `font` takes for a
+    // symbol or an emoji (each a sample layout in a fontset of its own, which
+    // a first line with one would make). Texts that people wrote bring them;
+    // they cost some memory, so a window makes them once data is on its way.
+    void prepareFallbackFonts(const ui::Font& font) const;
     // Starts making the fonts of `faces` (and their emoji), waiting for none:
     // Pango has fontconfig match them on threads of its own, so that
     // preparing them later waits for no match.

@@ -160,6 +160,8 @@ struct PangoTextMeasurer::Impl {
     void forget();
     // Makes `font`'s face at its size and its metrics (PangoTextMeasurer::prepareFont).
     void prepare(const ui::Font& font) const;
+    // Makes the metrics of its fallback fonts (PangoTextMeasurer::prepareFallbackFonts).
+    void prepareFallbacks(const ui::Font& font) const;
     // Fonts being made on Pango's threads (PangoTextMeasurer::startFonts).
     std::vector<PangoFontset*> started;
 

@@ -119,21 +119,27 @@ TEST(PangoTextMeasurer, ALineLimitCutsOnlyTextsThatTakeMoreLines) {
     }
 }
 
-// Preparing a font (as the window does while idle) keeps no text, and what
-// is measured in it after is what a measurer that never prepared it gives.
+// Preparing a font and its fallbacks (as the window does while idle) keeps
+// no text, and what is measured in it after is what a measurer that never
+// prepared it gives, also for a text with a symbol and an emoji in it.
 TEST(PangoTextMeasurer, APreparedFontKeepsNothingAndMeasuresTheSame) {
     PangoTextMeasurer fresh, prepared;
     const Font font = Font::system(13.75, FontWeight::heavy);
     prepared.prepareFont(font);
+    prepared.prepareFallbackFonts(font);
     EXPECT_EQ(prepared.layoutsMade(), 0u);
-    for (std::optional<double> width : {std::optional<double>(), std::optional<double>(0), std::optional<double>(90)})
-        for (std::optional<int> limit : {std::optional<int>(), std::optional<int>(1)}) {
-            auto a = prepared.measure(kLong, font, width, limit), b = fresh.measure(kLong, font, width, limit);
-            EXPECT_EQ(a.size.width, b.size.width);
-            EXPECT_EQ(a.size.height, b.size.height);
-            EXPECT_EQ(a.lines, b.lines);
-            EXPECT_EQ(a.truncated, b.truncated);
-        }
+    for (const std::string& text :
+         {kLong, std::string("Rated \xE2\x98\x85 4.9 by neighbours \xF0\x9F\x9A\x9A on the way")})
+        for (std::optional<double> width :
+             {std::optional<double>(), std::optional<double>(0), std::optional<double>(90)})
+            for (std::optional<int> limit : {std::optional<int>(), std::optional<int>(1)}) {
+                SCOPED_TRACE(text);
+                auto a = prepared.measure(text, font, width, limit), b = fresh.measure(text, font, width, limit);
+                EXPECT_EQ(a.size.width, b.size.width);
+                EXPECT_EQ(a.size.height, b.size.height);
+                EXPECT_EQ(a.lines, b.lines);
+                EXPECT_EQ(a.truncated, b.truncated);
+            }
 }
 
 // A word broken across lines keeps its letters and nothing else: no hyphen
