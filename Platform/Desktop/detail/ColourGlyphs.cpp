@@ -25,12 +25,14 @@ LoadGlyph freetypeLoadGlyph() {
 }
 
 thread_local int measuringDepth = 0;
+thread_local int loadingDepth = 0;
 
 std::atomic<bool> keeping{true};
 std::atomic<bool> passedThrough{false};
 std::atomic<std::uint64_t> decodedCount{0};
 std::atomic<std::uint64_t> reusedCount{0};
 std::atomic<std::uint64_t> metricsOnlyCount{0};
+std::atomic<std::uint64_t> loadCount{0};
 
 // About sixty emoji at Noto's size (136 x 128 pixels, 4 bytes each).
 constexpr std::size_t kKeptBudget = 4u << 20;
@@ -125,6 +127,7 @@ ColourGlyphCounts colourGlyphCounts() {
     counts.reused = reusedCount;
     counts.metricsOnly = metricsOnlyCount;
     counts.interposed = passedThrough;
+    counts.loads = loadCount;
     std::lock_guard lock(colourGlyphStore().mutex);
     counts.keptBytes = colourGlyphStore().bytes;
     return counts;
@@ -145,9 +148,16 @@ void keepColourGlyphs(bool on) {
 // in the process load their glyphs through this one.
 extern "C" FT_Error FT_Load_Glyph(FT_Face face, FT_UInt glyph_index, FT_Int32 load_flags) {
     using namespace tundo::platform::desktop;
-    const LoadGlyph load = freetypeLoadGlyph();
-    if (!load) return FT_Err_Unimplemented_Feature;
+    if (!freetypeLoadGlyph()) return FT_Err_Unimplemented_Feature;
     passedThrough.store(true, std::memory_order_relaxed);
+    if (loadingDepth == 0) loadCount.fetch_add(1, std::memory_order_relaxed);
+    // FreeType's own loads within this one come back through here.
+    const LoadGlyph load = [](FT_Face f, FT_UInt g, FT_Int32 flags) {
+        ++loadingDepth;
+        const FT_Error error = freetypeLoadGlyph()(f, g, flags);
+        --loadingDepth;
+        return error;
+    };
     const bool colour = face && FT_HAS_COLOR(face) && (load_flags & FT_LOAD_COLOR) && !(load_flags & FT_LOAD_NO_BITMAP) &&
                         !(load_flags & FT_LOAD_BITMAP_METRICS_ONLY);
     if (!colour || !keeping.load(std::memory_order_relaxed)) return load(face, glyph_index, load_flags);

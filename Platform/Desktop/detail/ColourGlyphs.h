@@ -37,6 +37,10 @@ struct ColourGlyphCounts {
     // definition is the one the libraries call).
     bool interposed = false;
     std::size_t keptBytes = 0;
+    // Glyphs loaded by FreeType's callers (Cairo, Pango), colour or not;
+    // the loads FreeType makes within one (the autohinter's unscaled
+    // outline) are part of it.
+    std::uint64_t loads = 0;
 };
 ColourGlyphCounts colourGlyphCounts();
 

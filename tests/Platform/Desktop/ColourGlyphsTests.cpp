@@ -2,6 +2,10 @@
 
 #include "Platform/Desktop/detail/ColourGlyphs.h"
 
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -158,4 +162,46 @@ TEST(ColourGlyphs, AreDecodedOnceAndMeasureAndDrawAsFreeTypeLoadsThem) {
     EXPECT_EQ(at2x[1], at1x[1]) << "drawn at 2x, emoji were decoded again";
     EXPECT_GT(at2x[2], at1x[2]);
     EXPECT_EQ(plain.counts.at("at2x")[1], 0u) << "glyphs were kept while keeping was off";
+}
+
+// A load counts once, however it is hinted: the autohinter loads the
+// outline unscaled within it, through the same FT_Load_Glyph.
+TEST(ColourGlyphs, CountEachCallersLoadOnce) {
+    if (!colourGlyphCounts().interposed) {
+        // Nothing has loaded a glyph yet: a measurer's text does.
+        PangoTextMeasurer measurer{std::filesystem::path()};
+        measurer.measure("Count", Font::body, 200, std::nullopt);
+    }
+    ASSERT_TRUE(colourGlyphCounts().interposed);
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    FcChar8* file = nullptr;
+    ASSERT_TRUE(match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch);
+    FT_Library library;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face;
+    ASSERT_EQ(FT_New_Face(library, reinterpret_cast<const char*>(file), 0, &face), 0);
+    FcPatternDestroy(match);
+    ASSERT_EQ(FT_Set_Char_Size(face, 0, 15 * 64, 96, 96), 0);
+    const FT_UInt glyph = FT_Get_Char_Index(face, 'g');
+    ASSERT_NE(glyph, 0u);
+    const struct {
+        const char* name;
+        FT_Int32 flags;
+    } loads[] = {
+        {"light, autohinted", FT_LOAD_TARGET_LIGHT | FT_LOAD_FORCE_AUTOHINT},
+        {"unhinted", FT_LOAD_NO_HINTING},
+        {"unscaled", FT_LOAD_NO_SCALE},
+    };
+    for (const auto& load : loads) {
+        const std::uint64_t before = colourGlyphCounts().loads;
+        EXPECT_EQ(FT_Load_Glyph(face, glyph, load.flags), 0) << load.name;
+        EXPECT_EQ(colourGlyphCounts().loads - before, 1u) << load.name;
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
 }
