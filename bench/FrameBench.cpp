@@ -16,6 +16,7 @@
 #include "Platform/Desktop/FramePainter.h"
 #include "Platform/Desktop/PangoTextMeasurer.h"
 #include "Platform/Desktop/Renderer.h"
+#include "Platform/Desktop/detail/ColourGlyphs.h"
 #include "Platform/Runtime/EventLoops.h"
 #include "Platform/Text/Formatting.h"
 #include "Platform/UI/HostInput.h"
@@ -240,6 +241,7 @@ void timeOpenings(benchmark::State& state, Frames& frames, Mode mode, Prepare pr
     const int framesBefore = frames.frames;
     const double paintedBefore = frames.paintedWindows;
     const std::uint64_t decodedBefore = frames.renderer.picturesDecodedWhilePainting();
+    const std::uint64_t glyphsBefore = colourGlyphCounts().loads;
     std::uint64_t renders = 0;
     double longest = 0;
     for (auto _ : state) {
@@ -266,6 +268,10 @@ void timeOpenings(benchmark::State& state, Frames& frames, Mode mode, Prepare pr
     // pictures paint had to decode itself (the window decodes them before).
     state.counters["painted_windows"] = (frames.paintedWindows - paintedBefore) / iterations;
     state.counters["decoded_at_paint"] = double(frames.renderer.picturesDecodedWhilePainting() - decodedBefore) / iterations;
+    // Glyphs FreeType loaded (for measuring and drawing): the fonts' glyph
+    // caches outlive an opening, so after the first (the warm-up) this
+    // counts only glyphs new to the process, not every glyph shown.
+    state.counters["glyph_loads"] = double(colourGlyphCounts().loads - glyphsBefore) / iterations;
 }
 
 

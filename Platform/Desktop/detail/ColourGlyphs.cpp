@@ -25,12 +25,15 @@ LoadGlyph freetypeLoadGlyph() {
 }
 
 thread_local int measuringDepth = 0;
+thread_local int loadingDepth = 0;
 
 std::atomic<bool> keeping{true};
 std::atomic<bool> passedThrough{false};
 std::atomic<std::uint64_t> decodedCount{0};
 std::atomic<std::uint64_t> reusedCount{0};
 std::atomic<std::uint64_t> metricsOnlyCount{0};
+std::atomic<std::uint64_t> loadCount{0};
+std::atomic<std::uint64_t> greyCount{0};
 
 // About sixty emoji at Noto's size (136 x 128 pixels, 4 bytes each).
 constexpr std::size_t kKeptBudget = 4u << 20;
@@ -114,6 +117,23 @@ void keepPicture(FT_GlyphSlot slot, std::string key) {
     if (kept.pictures.emplace(std::move(key), std::move(shared)).second) kept.bytes += size;
 }
 
+// A colour picture in `slot` made grey, as FreeType flattens one loaded
+// without FT_LOAD_COLOR: converted to a byte a pixel, rows unpadded.
+bool flatten(FT_GlyphSlot slot) {
+    // The grey pixels take the place of the slot's own (a whole load's are
+    // its own already, and so is the copy of kept ones).
+    if (FT_GlyphSlot_Own_Bitmap(slot) != 0) return false;
+    FT_Bitmap grey;
+    FT_Bitmap_Init(&grey);
+    if (FT_Bitmap_Convert(slot->library, &slot->bitmap, &grey, 1) != 0) {
+        FT_Bitmap_Done(slot->library, &grey);
+        return false;
+    }
+    FT_Bitmap_Done(slot->library, &slot->bitmap);
+    slot->bitmap = grey;
+    return true;
+}
+
 } // namespace
 
 MeasuringGlyphs::MeasuringGlyphs() { ++measuringDepth; }
@@ -125,6 +145,8 @@ ColourGlyphCounts colourGlyphCounts() {
     counts.reused = reusedCount;
     counts.metricsOnly = metricsOnlyCount;
     counts.interposed = passedThrough;
+    counts.loads = loadCount;
+    counts.grey = greyCount;
     std::lock_guard lock(colourGlyphStore().mutex);
     counts.keptBytes = colourGlyphStore().bytes;
     return counts;
@@ -145,12 +167,47 @@ void keepColourGlyphs(bool on) {
 // in the process load their glyphs through this one.
 extern "C" FT_Error FT_Load_Glyph(FT_Face face, FT_UInt glyph_index, FT_Int32 load_flags) {
     using namespace tundo::platform::desktop;
-    const LoadGlyph load = freetypeLoadGlyph();
-    if (!load) return FT_Err_Unimplemented_Feature;
+    if (!freetypeLoadGlyph()) return FT_Err_Unimplemented_Feature;
     passedThrough.store(true, std::memory_order_relaxed);
-    const bool colour = face && FT_HAS_COLOR(face) && (load_flags & FT_LOAD_COLOR) && !(load_flags & FT_LOAD_NO_BITMAP) &&
-                        !(load_flags & FT_LOAD_BITMAP_METRICS_ONLY);
-    if (!colour || !keeping.load(std::memory_order_relaxed)) return load(face, glyph_index, load_flags);
+    if (loadingDepth == 0) loadCount.fetch_add(1, std::memory_order_relaxed);
+    // FreeType's own loads within this one come back through here.
+    const LoadGlyph load = [](FT_Face f, FT_UInt g, FT_Int32 flags) {
+        ++loadingDepth;
+        const FT_Error error = freetypeLoadGlyph()(f, g, flags);
+        --loadingDepth;
+        return error;
+    };
+    const bool picture =
+        face && FT_HAS_COLOR(face) && !(load_flags & FT_LOAD_NO_BITMAP) && !(load_flags & FT_LOAD_BITMAP_METRICS_ONLY);
+    if (!picture || !keeping.load(std::memory_order_relaxed)) return load(face, glyph_index, load_flags);
+    if (!(load_flags & FT_LOAD_COLOR)) {
+        if (measuringDepth > 0) return load(face, glyph_index, load_flags);
+        // Cairo draws a colour glyph through its grey mask too, loaded
+        // without the flag: FreeType decodes the picture for it again and
+        // makes it grey. The grey one is made from the colour picture kept
+        // (decoded here first when it is not).
+        const FT_Int32 colourFlags = load_flags | FT_LOAD_COLOR;
+        std::string key = pictureKey(face, glyph_index, colourFlags);
+        if (loadKept(load, face, glyph_index, colourFlags, key)) {
+            if (flatten(face->glyph)) {
+                ++reusedCount;
+                ++greyCount;
+                return 0;
+            }
+            return load(face, glyph_index, load_flags);
+        }
+        if (load(face, glyph_index, colourFlags) == 0 && isColourPicture(face->glyph) && face->glyph->bitmap.buffer &&
+            face->glyph->bitmap.pitch > 0) {
+            ++decodedCount;
+            keepPicture(face->glyph, std::move(key));
+            if (flatten(face->glyph)) {
+                ++greyCount;
+                return 0;
+            }
+        }
+        // No picture (an outline in a colour font): loaded as asked.
+        return load(face, glyph_index, load_flags);
+    }
     if (measuringDepth > 0) {
         // The flag changes nothing of a glyph that is no picture (a layered
         // outline): that load is whole as it is.

@@ -10,7 +10,10 @@
 // later load takes the glyph's metrics from the font and its pixels from
 // the kept picture. While text is measured (MeasuringGlyphs), a colour
 // glyph is loaded for its metrics alone: its picture is decoded only when
-// it is first drawn. Pixels and metrics are FreeType's own either way.
+// it is first drawn. Cairo also loads each colour glyph without
+// FT_LOAD_COLOR, for a grey mask of it, which FreeType decodes the picture
+// again for: that mask is made here from the kept picture, as FreeType
+// makes it. Pixels and metrics are FreeType's own either way.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,10 +36,17 @@ struct ColourGlyphCounts {
     // Loads given a kept picture, and loads for metrics alone.
     std::uint64_t reused = 0;
     std::uint64_t metricsOnly = 0;
+    // Loads without FT_LOAD_COLOR (a grey mask of the picture) made from
+    // the colour picture, kept or decoded for it.
+    std::uint64_t grey = 0;
     // Whether FreeType's loads pass through here at all (the program's own
     // definition is the one the libraries call).
     bool interposed = false;
     std::size_t keptBytes = 0;
+    // Glyphs loaded by FreeType's callers (Cairo, Pango), colour or not;
+    // the loads FreeType makes within one (the autohinter's unscaled
+    // outline) are part of it.
+    std::uint64_t loads = 0;
 };
 ColourGlyphCounts colourGlyphCounts();
 

@@ -2,15 +2,20 @@
 
 #include "Platform/Desktop/detail/ColourGlyphs.h"
 
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
-#include <gtest/gtest.h>
 
 using tundo::platform::desktop::ColourGlyphCounts;
 using tundo::platform::desktop::colourGlyphCounts;
@@ -81,7 +86,8 @@ void measureAndPaintInto(const std::string& path, bool keep) {
     }
     auto counts = [&](const char* step) {
         const ColourGlyphCounts n = colourGlyphCounts();
-        countsOut << step << ' ' << n.interposed << ' ' << n.decoded << ' ' << n.reused << ' ' << n.metricsOnly << '\n';
+        countsOut << step << ' ' << n.interposed << ' ' << n.decoded << ' ' << n.reused << ' ' << n.metricsOnly << ' '
+                  << n.grey << '\n';
     };
     counts("measured");
     Renderer renderer(measurer, std::filesystem::path());
@@ -145,11 +151,11 @@ TEST(ColourGlyphs, AreDecodedOnceAndMeasureAndDrawAsFreeTypeLoadsThem) {
     ASSERT_FALSE(kept.output.empty()) << "the run keeping glyphs wrote nothing";
     EXPECT_TRUE(plain.output == kept.output) << "sizes or pixels differ (" << plain.output.size() << " against "
                                               << kept.output.size() << " bytes)";
-    // interposed, decoded, reused, metrics only
+    // interposed, decoded, reused, metrics only, grey
     const auto& measured = kept.counts.at("measured");
     const auto& at1x = kept.counts.at("at1x");
     const auto& at2x = kept.counts.at("at2x");
-    ASSERT_EQ(measured.size(), 4u);
+    ASSERT_EQ(measured.size(), 5u);
     EXPECT_EQ(measured[0], 1u) << "FreeType's loads do not pass through the program's";
     EXPECT_EQ(measured[1], 0u) << "measuring decoded emoji";
     EXPECT_GT(measured[3], 0u);
@@ -157,5 +163,128 @@ TEST(ColourGlyphs, AreDecodedOnceAndMeasureAndDrawAsFreeTypeLoadsThem) {
     EXPECT_LE(at1x[1], kDistinctEmoji);
     EXPECT_EQ(at2x[1], at1x[1]) << "drawn at 2x, emoji were decoded again";
     EXPECT_GT(at2x[2], at1x[2]);
+    // Cairo's grey masks of the emoji come from the same decoded pictures.
+    EXPECT_GT(at1x[4], 0u);
+    EXPECT_GT(at2x[4], at1x[4]);
     EXPECT_EQ(plain.counts.at("at2x")[1], 0u) << "glyphs were kept while keeping was off";
+}
+
+// A colour glyph loaded without FT_LOAD_COLOR is a grey mask of its
+// picture: made from the kept picture (decoded for it the first time, or
+// kept from a colour load), it is FreeType's own to the byte.
+TEST(ColourGlyphs, GreyMasksAreFreeTypesOwn) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("emoji:color=true"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    FcChar8* file = nullptr;
+    ASSERT_TRUE(match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch);
+    FT_Library library;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face;
+    ASSERT_EQ(FT_New_Face(library, reinterpret_cast<const char*>(file), 0, &face), 0);
+    FcPatternDestroy(match);
+    ASSERT_TRUE(FT_HAS_COLOR(face));
+    if (FT_Set_Char_Size(face, 0, 20 * 64, 96, 96) != 0) ASSERT_EQ(FT_Select_Size(face, 0), 0);
+    struct Loaded {
+        FT_Error error = 0;
+        FT_Glyph_Metrics metrics{};
+        FT_Vector advance{};
+        int left = 0, top = 0;
+        unsigned width = 0, rows = 0;
+        int pitch = 0;
+        unsigned char mode = 0;
+        unsigned short grays = 0;
+        std::string bytes;
+        bool operator==(const Loaded& o) const {
+            return error == o.error && std::memcmp(&metrics, &o.metrics, sizeof metrics) == 0 &&
+                   advance.x == o.advance.x && advance.y == o.advance.y && left == o.left && top == o.top &&
+                   width == o.width && rows == o.rows && pitch == o.pitch && mode == o.mode && grays == o.grays &&
+                   bytes == o.bytes;
+        }
+    };
+    auto load = [&](FT_UInt glyph, FT_Int32 flags) {
+        Loaded l;
+        l.error = FT_Load_Glyph(face, glyph, flags);
+        const FT_GlyphSlot s = face->glyph;
+        l.metrics = s->metrics;
+        l.advance = s->advance;
+        l.left = s->bitmap_left;
+        l.top = s->bitmap_top;
+        l.width = s->bitmap.width;
+        l.rows = s->bitmap.rows;
+        l.pitch = s->bitmap.pitch;
+        l.mode = s->bitmap.pixel_mode;
+        l.grays = s->bitmap.num_grays;
+        if (s->bitmap.buffer && s->bitmap.pitch > 0)
+            l.bytes.assign(reinterpret_cast<const char*>(s->bitmap.buffer),
+                           std::size_t(s->bitmap.pitch) * s->bitmap.rows);
+        return l;
+    };
+    // As Cairo asks for a mask (antialiased and not), then for the colours.
+    const FT_Int32 grey[] = {FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH,
+                             FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH};
+    // A sunflower, then a wrench, kept first by its colour load.
+    const FT_UInt sunflower = FT_Get_Char_Index(face, 0x1F33B), wrench = FT_Get_Char_Index(face, 0x1F527);
+    ASSERT_NE(sunflower, 0u);
+    ASSERT_NE(wrench, 0u);
+    for (const FT_Int32 flags : grey) {
+        keepColourGlyphs(false);
+        const Loaded own[] = {load(sunflower, flags), load(wrench, flags)};
+        ASSERT_EQ(own[0].error, 0);
+        EXPECT_EQ(own[0].mode, FT_PIXEL_MODE_GRAY);
+        keepColourGlyphs(true);
+        const std::uint64_t greyBefore = colourGlyphCounts().grey;
+        EXPECT_TRUE(load(sunflower, flags) == own[0]) << "decoded for the mask, flags " << flags;
+        EXPECT_TRUE(load(sunflower, flags) == own[0]) << "from the kept picture, flags " << flags;
+        EXPECT_EQ(load(wrench, flags | FT_LOAD_COLOR).mode, FT_PIXEL_MODE_BGRA);
+        EXPECT_TRUE(load(wrench, flags) == own[1]) << "from the colour load's picture, flags " << flags;
+        EXPECT_EQ(colourGlyphCounts().grey - greyBefore, 3u);
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+
+// A load counts once, however it is hinted: the autohinter loads the
+// outline unscaled within it, through the same FT_Load_Glyph.
+TEST(ColourGlyphs, CountEachCallersLoadOnce) {
+    if (!colourGlyphCounts().interposed) {
+        // Nothing has loaded a glyph yet: a measurer's text does.
+        PangoTextMeasurer measurer{std::filesystem::path()};
+        measurer.measure("Count", Font::body, 200, std::nullopt);
+    }
+    ASSERT_TRUE(colourGlyphCounts().interposed);
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    FcChar8* file = nullptr;
+    ASSERT_TRUE(match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch);
+    FT_Library library;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face;
+    ASSERT_EQ(FT_New_Face(library, reinterpret_cast<const char*>(file), 0, &face), 0);
+    FcPatternDestroy(match);
+    ASSERT_EQ(FT_Set_Char_Size(face, 0, 15 * 64, 96, 96), 0);
+    const FT_UInt glyph = FT_Get_Char_Index(face, 'g');
+    ASSERT_NE(glyph, 0u);
+    const struct {
+        const char* name;
+        FT_Int32 flags;
+    } loads[] = {
+        {"light, autohinted", FT_LOAD_TARGET_LIGHT | FT_LOAD_FORCE_AUTOHINT},
+        {"unhinted", FT_LOAD_NO_HINTING},
+        {"unscaled", FT_LOAD_NO_SCALE},
+    };
+    for (const auto& load : loads) {
+        const std::uint64_t before = colourGlyphCounts().loads;
+        EXPECT_EQ(FT_Load_Glyph(face, glyph, load.flags), 0) << load.name;
+        EXPECT_EQ(colourGlyphCounts().loads - before, 1u) << load.name;
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
 }
