@@ -1769,6 +1769,80 @@ bool sharpClip(const ShapeValue& shape, const Rect& r, double scale) {
     return whole(r.x * scale) && whole(r.y * scale) && whole(r.maxX() * scale) && whole(r.maxY() * scale);
 }
 
+// Adds the pixels of `box` that `set` (rectangles that do not overlap) does
+// not hold yet, so it still holds no two that overlap.
+void addUncovered(std::vector<Renderer::PixelBox>& set, const Renderer::PixelBox& box) {
+    std::vector<Renderer::PixelBox> pieces{box}, next;
+    for (const Renderer::PixelBox& s : set) {
+        next.clear();
+        for (const Renderer::PixelBox& p : pieces) {
+            const int x0 = std::max(p.x, s.x), y0 = std::max(p.y, s.y);
+            const int x1 = std::min(p.x + p.width, s.x + s.width), y1 = std::min(p.y + p.height, s.y + s.height);
+            if (x1 <= x0 || y1 <= y0) {
+                next.push_back(p);
+                continue;
+            }
+            // Above, below, then left and right of the overlap.
+            if (y0 > p.y) next.push_back({p.x, p.y, p.width, y0 - p.y});
+            if (p.y + p.height > y1) next.push_back({p.x, y1, p.width, p.y + p.height - y1});
+            if (x0 > p.x) next.push_back({p.x, y0, x0 - p.x, y1 - y0});
+            if (p.x + p.width > x1) next.push_back({x1, y0, p.x + p.width - x1, y1 - y0});
+        }
+        pieces.swap(next);
+        if (pieces.empty()) return;
+    }
+    set.insert(set.end(), pieces.begin(), pieces.end());
+}
+
+// The pixels of `within` that opaque fills after the first command paint
+// whole within the clips in force there (a screen's cards over its
+// background), as rectangles that do not overlap: what the first need
+// not paint, as they write every one of those pixels anyway. Small ones
+// are left out (each costs the clip a rectangle, for little saved).
+std::vector<Renderer::PixelBox> coveredByLaterFills(const std::vector<DrawCommand>& commands, double scale,
+                                                    int canvasWidth, int canvasHeight,
+                                                    const std::vector<Renderer::PixelBox>& within) {
+    constexpr int kLeastPixels = 4096;
+    std::vector<Renderer::PixelBox> covered;
+    // What lies beyond all of `within` is passed over at once.
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (const auto& b : within) {
+        left = std::min(left, double(b.x)), top = std::min(top, double(b.y));
+        right = std::max(right, double(b.x + b.width)), bottom = std::max(bottom, double(b.y + b.height));
+    }
+    std::vector<std::vector<Renderer::PixelBox>> clips; // what each clip in force passes whole
+    for (std::size_t i = 1; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
+        if (c.kind == DrawCommand::Kind::pushClip) {
+            std::vector<Renderer::PixelBox> passed;
+            if (sharpClip(c.shape, c.rect, scale)) {
+                auto px = [](double v, int limit) { return int(std::clamp(std::round(v), -2.0, double(limit) + 2)); };
+                const int left = px(c.rect.x * scale, canvasWidth), right = px(c.rect.maxX() * scale, canvasWidth);
+                const int top = px(c.rect.y * scale, canvasHeight), bottom = px(c.rect.maxY() * scale, canvasHeight);
+                if (right > left && bottom > top) passed.push_back({left, top, right - left, bottom - top});
+            } else {
+                passed = coveredPixels(c.shape, c.rect, scale, canvasWidth, canvasHeight);
+            }
+            clips.push_back(std::move(passed));
+            continue;
+        }
+        if (c.kind == DrawCommand::Kind::popClip) {
+            if (!clips.empty()) clips.pop_back();
+            continue;
+        }
+        if (c.kind != DrawCommand::Kind::fill || !(c.rect.x * scale < right && c.rect.maxX() * scale > left &&
+                                                   c.rect.y * scale < bottom && c.rect.maxY() * scale > top))
+            continue;
+        auto boxes = opaquePixels(c, scale, canvasWidth, canvasHeight);
+        if (boxes.empty()) continue;
+        boxes = intersection(boxes, within);
+        for (const auto& clip : clips) boxes = intersection(boxes, clip);
+        for (const auto& b : boxes)
+            if (double(b.width) * double(b.height) >= kLeastPixels) addUncovered(covered, b);
+    }
+    return covered;
+}
+
 // The rows of `box` cut into up to `bands` bands of about as much work
 // (the area of each drawing's ink, glyphs counting thrice). No
 // cut runs through the ink of a drawing whose pixels depend on where its
@@ -1938,6 +2012,17 @@ void Renderer::paintRegion(const std::vector<DrawCommand>& commands, Canvas& can
         if (c.kind == DrawCommand::Kind::pushClip || c.kind == DrawCommand::Kind::popClip) break;
         if (!c.shadow) hidden = opaquePixels(c, scale, canvas.width(), canvas.height());
         break;
+    }
+    // Nor is that first drawing painted where later opaque fills paint
+    // every pixel anyway (a screen's cards: at twice the scale, megabytes
+    // written twice). Only a rectangle on whole pixels, which Cairo fills
+    // box by box: clipped, none of its other pixels changes.
+    std::vector<PixelBox> paintedLater;
+    if (!hidden.empty() && commands[0].shape.kind == ShapeKind::rectangle &&
+        sharpClip(commands[0].shape, commands[0].rect, scale)) {
+        // Of what this paint covers alone: a scroll's band looks at its rows.
+        if (const auto painted = intersection(hidden, region); !painted.empty())
+            paintedLater = coveredByLaterFills(commands, scale, canvas.width(), canvas.height(), painted);
     }
     cairo_save(cr);
     if (!hidden.empty()) clipOutsideBoxes(cr, canvas.width(), canvas.height(), hidden);
@@ -2206,6 +2291,10 @@ void Renderer::paintRegion(const std::vector<DrawCommand>& commands, Canvas& can
                 i = end - 1;
                 continue;
             }
+        }
+        if (i == 0 && !paintedLater.empty()) {
+            paintOutside(paintedLater, [&] { draw(c, Part::both); });
+            continue;
         }
         switch (c.kind) {
         case DrawCommand::Kind::fill:

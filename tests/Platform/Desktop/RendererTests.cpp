@@ -813,6 +813,71 @@ TEST(Renderer, AWholePaintLeavesNothingOfWhatTheCanvasHeld) {
         }
 }
 
+// A screen's background under opaque cards is left to the cards, which
+// paint those pixels anyway: what shows is what painting all of it gives,
+// wherever a clip, a translucent colour or the canvas's edge keeps a card
+// from painting some of them. Painted over a canvas that held other pixels,
+// beside the same list with the background painted again second (which
+// paints every pixel of it).
+TEST(Renderer, ABackgroundIsLeftOnlyWhereLaterFillsPaintEveryPixel) {
+    const Color paper = Color::rgb(0.95, 0.94, 0.9);
+    const DrawCommand background = fillCommand({0, 0, 240, 160}, Rectangle(), paper);
+    const DrawCommand card = fillCommand({20.3, 20.6, 180, 110}, RoundedRectangle(14), Color::white);
+    DrawCommand push = fillCommand({40, 30, 120, 80}, RoundedRectangle(20));
+    push.kind = DrawCommand::Kind::pushClip;
+    DrawCommand sharp = fillCommand({0, 0, 120, 160}, Rectangle());
+    sharp.kind = DrawCommand::Kind::pushClip;
+    DrawCommand pop;
+    pop.kind = DrawCommand::Kind::popClip;
+    DrawCommand faded = card;
+    faded.opacity = 0.5;
+    DrawCommand text;
+    text.kind = DrawCommand::Kind::text;
+    text.text = "Maple Grove";
+    text.font = Font::body;
+    text.style = Color::black;
+    text.rect = {30.3, 60.6, 120, 20};
+    const struct {
+        const char* name;
+        std::vector<DrawCommand> commands;
+    } cases[] = {
+        {"a card", {card, text}},
+        {"a card within a rounded clip", {push, card, pop, text}},
+        {"a card within a list's clip", {sharp, card, pop}},
+        {"a card after a clip has ended", {push, pop, card}},
+        {"a translucent card", {fillCommand(card.rect, card.shape, Color::white.opacity(0.6))}},
+        {"a faded card", {faded}},
+        {"a gradient card",
+         {fillCommand(card.rect, card.shape, LinearGradient::of({kRed, kBlue}, UnitPoint::top, UnitPoint::bottom))}},
+        {"a card over the canvas's edge", {fillCommand({120.2, 80.4, 200, 120}, RoundedRectangle(14), Color::white)}},
+        {"a translucent fill over a card", {card, fillCommand({60, 50, 100, 50}, Rectangle(), paper.opacity(0.5))}},
+    };
+    Renderer renderer(sharedMeasurer(), std::filesystem::path());
+    for (const auto& k : cases)
+        for (double scale : {1.0, 2.0})
+            for (int bands : {1, 2}) {
+                SCOPED_TRACE(std::string(k.name) + " at " + std::to_string(int(scale)) + "x in " +
+                             std::to_string(bands) + " bands");
+                renderer.setPaintBands(bands, 0);
+                std::vector<DrawCommand> list{background}, again{background, background};
+                list.insert(list.end(), k.commands.begin(), k.commands.end());
+                again.insert(again.end(), k.commands.begin(), k.commands.end());
+                Canvas held(int(240 * scale), int(160 * scale)), whole(held.width(), held.height());
+                renderer.paint({fillCommand({0, 0, 240, 160}, Rectangle(), kRed)}, held, scale);
+                renderer.paint(list, held, scale);
+                renderer.paint(again, whole, scale);
+                EXPECT_EQ(differingPixels(held, whole), 0u);
+                // A repaint of a part of it: a rectangle across the card.
+                renderer.paint({fillCommand({0, 0, 240, 160}, Rectangle(), kRed)}, held, scale);
+                renderer.paintWithin(list, held,
+                                     {{int(50 * scale), int(10 * scale), int(100 * scale), int(120 * scale)}}, scale);
+                renderer.paint({fillCommand({0, 0, 240, 160}, Rectangle(), kRed)}, whole, scale);
+                renderer.paintWithin(again, whole,
+                                     {{int(50 * scale), int(10 * scale), int(100 * scale), int(120 * scale)}}, scale);
+                EXPECT_EQ(differingPixels(held, whole), 0u);
+            }
+}
+
 namespace {
 
 // Cairo's own outline of a shape (rectangle, rounded rectangle, capsule or
