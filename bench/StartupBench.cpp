@@ -153,8 +153,9 @@ void end(pid_t pid) {
 }
 
 // The programs' environment: the stand-in's addresses, the run's own
-// folders, English, the frame log on descriptor 3.
-std::vector<std::string> environmentAt(int scale) {
+// folders (the cache `cache`, else the run's shared one), English, the frame
+// log on descriptor 3.
+std::vector<std::string> environmentAt(int scale, const std::filesystem::path& cache = {}) {
     World& w = world();
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -163,11 +164,13 @@ std::vector<std::string> environmentAt(int scale) {
         env.emplace_back(entry);
     }
     const std::string base = w.sample->baseURL();
-    for (const std::string& entry : {std::string("TUNDO_FRAME_LOG=/dev/fd/3"), "GDK_SCALE=" + std::to_string(scale), "TundoApiBaseURL=" + base,
-                                     "TundoWebBaseURL=" + base, "TundoPaymentServiceURL=" + base + "payment-service/",
-                                     "XDG_CONFIG_HOME=" + (w.home / "config").string(), "XDG_CACHE_HOME=" + (w.home / "cache").string(),
-                                     "XDG_STATE_HOME=" + (w.home / "state").string(), std::string("LANG=en_US.UTF-8"),
-                                     std::string("LANGUAGE=en_US")})
+    for (const std::string& entry :
+         {std::string("TUNDO_FRAME_LOG=/dev/fd/3"), "GDK_SCALE=" + std::to_string(scale), "TundoApiBaseURL=" + base,
+          "TundoWebBaseURL=" + base, "TundoPaymentServiceURL=" + base + "payment-service/",
+          "XDG_CONFIG_HOME=" + (w.home / "config").string(),
+          "XDG_CACHE_HOME=" + (cache.empty() ? w.home / "cache" : cache).string(),
+          "XDG_STATE_HOME=" + (w.home / "state").string(), std::string("LANG=en_US.UTF-8"),
+          std::string("LANGUAGE=en_US")})
         env.push_back(entry);
     return env;
 }
@@ -314,14 +317,16 @@ Memory memoryOf(pid_t pid, const std::string& name = {}) {
 // frame log on a pipe; links are handed to it by later launches, as the desktop entry's.
 class RunningApp {
 public:
-    explicit RunningApp(std::string program, int scale = 1, bool signedIn = true) : program_(std::move(program)) {
+    explicit RunningApp(std::string program, int scale = 1, bool signedIn = true,
+                        const std::filesystem::path& cache = {})
+        : program_(std::move(program)) {
         World& w = world();
         if (signedIn) w.keyring->save("ca.tundo.session", "nh_session", w.sample->session());
         else w.keyring->remove("ca.tundo.session", "nh_session");
         std::filesystem::create_directories(w.home / "state" / "tundo");
         std::ofstream(w.home / "state" / "tundo" / "state.json")
             << R"({"TundoNotificationPermission":true,"window.width":)" << kFirstWidth << R"(,"window.height":)" << kFirstHeight << "}";
-        env_ = environmentAt(scale);
+        env_ = environmentAt(scale, cache);
         for (auto& e : env_) envp_.push_back(e.data());
         envp_.push_back(nullptr);
         int log[2];
@@ -414,16 +419,22 @@ void BM_LinksOverLinks(benchmark::State& state, std::string program) {
 
 // Memory over screen openings: the signed-in app opens a screen by a link
 // (a later launch hands it over, as the desktop entry does), then goes back
-// (Alt+Left), through ten screens again and again, 200 openings in all. The
-// memory after the first round (each screen opened once) beside that after
-// the 200th: `growth_pct` is the resident memory's growth between them, and
-// `rss_after_100_mb` halfway tells memory that grows with the openings from
-// memory that fills up once. `program` is this build's or another's
-// (TUNDO_STARTUP_BASELINE).
+// (Alt+Left), through ten screens again and again. Each program has a
+// picture cache of its own, filled by a start of its own that goes through
+// the ten once (else the program run second finds the pictures the first
+// one fetched and keeps, and loads less); the measured start goes through
+// them once more before counting, so what a screen loads the first time it
+// opens is not counted as growth. Then 200 openings, the resident memory
+// taken after each round of ten: `growth_pct` is the growth from the median
+// of the first three rounds to that of the last three (one sample swings
+// with when the allocator gives pages back), and `rss_after_100_mb` halfway
+// tells memory that grows with the openings from memory that fills up once.
+// `program` is this build's or another's (TUNDO_STARTUP_BASELINE).
 // TUNDO_OPENINGS_PROBE is a command run with the app's process id and the
-// number of openings so far after the first round, the 100th and the 200th
-// (a heap profiler attached or stopped there, a dump of the allocator's
-// state), to see what stays live between two of them.
+// number of openings so far (counted from the warm-up round's end) after the
+// first round, the 100th and the 200th (a heap profiler attached or stopped
+// there, a dump of the allocator's state), to see what stays live between
+// two of them.
 void probe(pid_t pid, int openings) {
     const char* command = std::getenv("TUNDO_OPENINGS_PROBE");
     if (!command || !*command) return;
@@ -436,34 +447,57 @@ void BM_ScreenOpenings(benchmark::State& state, std::string program) {
     static const char* const links[] = {"tundo://wallet",   "tundo://tasks",  "tundo://earnings", "tundo://profile", "tundo://settings",
                                         "tundo://reviews",  "tundo://badges", "tundo://community", "tundo://inbox",  "tundo://search"};
     constexpr int kOpenings = 200, kRound = int(std::size(links));
+    // One opening and going back, followed until the window is still.
+    auto openAndBack = [](RunningApp& running, const char* link) {
+        running.open(link);
+        int frames = followFrames(running.log(), 300ms);
+        if (std::system("xdotool search --name '^Tundo' windowfocus --sync key alt+Left >/dev/null 2>&1") != 0)
+            throw std::runtime_error("xdotool could not go back");
+        return frames + followFrames(running.log(), 300ms);
+    };
+    auto median3 = [](double a, double b, double c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); };
     try {
-        RunningApp running(program);
+        const std::filesystem::path cache = world().home / ("cache-" + name);
+        std::filesystem::remove_all(cache);
+        {
+            RunningApp filling(program, 1, true, cache);
+            if (followFrames(filling.log(), 1000ms) == 0) throw std::runtime_error("the app showed no frame");
+            for (const char* link : links) openAndBack(filling, link);
+        }
+        RunningApp running(program, 1, true, cache);
         if (followFrames(running.log(), 1000ms) == 0) throw std::runtime_error("the app showed no frame");
-        Memory first, half, last;
+        for (const char* link : links) openAndBack(running, link);
+        std::vector<Memory> rounds;
+        Memory half;
         int frames = 0;
         const Clock::time_point began = Clock::now();
         for (auto _ : state) {
             for (int i = 0; i < kOpenings; ++i) {
-                running.open(links[i % kRound]);
-                frames += followFrames(running.log(), 300ms);
-                if (std::system("xdotool search --name '^Tundo' windowfocus --sync key alt+Left >/dev/null 2>&1") != 0)
-                    throw std::runtime_error("xdotool could not go back");
-                frames += followFrames(running.log(), 300ms);
-                if (i == kRound - 1) first = memoryOf(running.pid(), name + "_first_round");
-                if (i == kOpenings / 2 - 1) half = memoryOf(running.pid());
+                frames += openAndBack(running, links[i % kRound]);
+                if (i % kRound == kRound - 1)
+                    rounds.push_back(memoryOf(running.pid(), i == kRound - 1 ? name + "_first_round" : ""));
+                if (i == kOpenings / 2 - 1) half = rounds.back();
                 if (i == kRound - 1 || i == kOpenings / 2 - 1) probe(running.pid(), i + 1);
             }
-            last = memoryOf(running.pid(), name + "_after_200");
+            keepMappings(running.pid(), name + "_after_200");
             probe(running.pid(), kOpenings);
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - began).count() / kOpenings);
         }
+        const std::size_t n = rounds.size();
+        if (n < 6) throw std::runtime_error("too few rounds");
+        auto at = [&](std::size_t k, double Memory::*field) {
+            return median3(rounds[k].*field, rounds[k + 1].*field, rounds[k + 2].*field);
+        };
+        const double firstRss = at(0, &Memory::rss), lastRss = at(n - 3, &Memory::rss);
         state.counters["frames"] = frames;
-        state.counters["rss_first_round_mb"] = first.rss;
+        state.counters["rss_first_round_mb"] = rounds.front().rss;
         state.counters["rss_after_100_mb"] = half.rss;
-        state.counters["rss_after_200_mb"] = last.rss;
-        state.counters["anon_first_round_mb"] = first.anonymous;
-        state.counters["anon_after_200_mb"] = last.anonymous;
-        state.counters["growth_pct"] = first.rss > 0 ? 100 * (last.rss - first.rss) / first.rss : 0;
+        state.counters["rss_after_200_mb"] = rounds.back().rss;
+        state.counters["rss_first_rounds_mb"] = firstRss;
+        state.counters["rss_last_rounds_mb"] = lastRss;
+        state.counters["anon_first_rounds_mb"] = at(0, &Memory::anonymous);
+        state.counters["anon_last_rounds_mb"] = at(n - 3, &Memory::anonymous);
+        state.counters["growth_pct"] = firstRss > 0 ? 100 * (lastRss - firstRss) / firstRss : 0;
     } catch (const std::exception& e) {
         return state.SkipWithError(e.what());
     }

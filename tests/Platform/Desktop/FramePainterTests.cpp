@@ -767,3 +767,78 @@ TEST(FramePainter, APictureArrivingInOneOfAListOfShadowedCardsRepaintsThatCard) 
             }
         });
 }
+
+// A list at the window's size scrolled a step either way, a row in it
+// clipped off whole pixels holding a chip with the keyboard's focus ring,
+// its ring around the chip's frame and so cut off at the row's top and
+// bottom, drawn last over the list in the row's clip: the ring moves with
+// the list, and each step has a whole paint's pixels where the repainted
+// rectangles meet the ring's round corners.
+TEST(FramePainter, AScrolledFocusRingCutByItsRowsClipHasAWholePaintsPixels) {
+    constexpr Size window{1000, 800};
+    struct Case {
+        const char* name;
+        double viewX; // the list's left, where it cuts the row
+        double step;  // points scrolled up (or back down) each step
+    };
+    const Case cases[] = {
+        {"the row as wide as the list, scrolled a notch", 150, 40},
+        {"the row as wide as the list, scrolled a little", 150, 3},
+        {"the row cut by the list's left edge, scrolled a notch", 300, 40},
+        {"the row cut by the list's left edge, scrolled a little", 300, 3},
+    };
+    // Unscrolled (offset 0), the ringed row's clip is at 673.569.
+    auto list = [&](const Case& c, double offset) {
+        const Rect view{c.viewX, 60, 970 - c.viewX, 692};
+        std::vector<DrawCommand> out;
+        out.push_back(oneColourDrawing(DrawCommand::Kind::fill, {0, 0, window.width, window.height},
+                                       Color::rgb(0.98, 0.98, 0.96)));
+        out.push_back(oneColourDrawing(DrawCommand::Kind::pushClip, view, Color::clear));
+        for (int k = -12; k < 12; ++k) {
+            DrawCommand t =
+                oneColourDrawing(DrawCommand::Kind::text, {160, 698.569 + k * 50 - offset, 200, 20}, Color::black);
+            t.text = "Row " + std::to_string(k);
+            t.font = Font::callout;
+            out.push_back(t);
+        }
+        const Rect row{150, 673.569 - offset, 820, 40.431};
+        out.push_back(oneColourDrawing(DrawCommand::Kind::pushClip, row, Color::clear));
+        DrawCommand chip =
+            oneColourDrawing(DrawCommand::Kind::fill, {389.418, row.y, 101.591, row.height}, Color::rgb(0.93, 0.95, 1));
+        chip.shape = Capsule();
+        out.push_back(chip);
+        DrawCommand outline = oneColourDrawing(DrawCommand::Kind::stroke, chip.rect, Color::rgb(0.75, 0.78, 0.85));
+        outline.shape = Capsule();
+        outline.lineWidth = 1;
+        out.push_back(outline);
+        DrawCommand label = oneColourDrawing(DrawCommand::Kind::text, {405.418, row.y + 10, 70, 20}, Color::black);
+        label.text = "Garden";
+        label.font = Font::callout;
+        out.push_back(label);
+        out.push_back(oneColourDrawing(DrawCommand::Kind::popClip, {}, Color::clear));
+        out.push_back(oneColourDrawing(DrawCommand::Kind::popClip, {}, Color::clear));
+        out.push_back(oneColourDrawing(DrawCommand::Kind::pushClip, row.intersection(view), Color::clear));
+        DrawCommand ring = oneColourDrawing(DrawCommand::Kind::stroke, {386.418, row.y - 3, 107.591, row.height + 6},
+                                            Color::rgb(0, 0.48, 1));
+        ring.shape = RoundedRectangle(8);
+        ring.lineWidth = 3;
+        out.push_back(ring);
+        out.push_back(oneColourDrawing(DrawCommand::Kind::popClip, {}, Color::clear));
+        return out;
+    };
+    for (const Case& c : cases)
+        for (double scale : {1.0, 2.0}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(int(scale)) + "x");
+            Renderer renderer(sharedMeasurer(), std::filesystem::path());
+            FramePainter painter(renderer);
+            const int w = int(window.width * scale), h = int(window.height * scale);
+            const double offsets[] = {-c.step, 0, c.step, 0, -c.step};
+            for (std::size_t k = 0; k < std::size(offsets); ++k) {
+                SCOPED_TRACE("scrolled " + std::to_string(offsets[k]));
+                const auto commands = list(c, offsets[k]);
+                painter.paint(commands, w, h, scale);
+                if (k > 0) EXPECT_GT(painter.lastStats().movedPixels, 0) << "the step moved pixels";
+                EXPECT_EQ(differingPixels(*painter.canvas(), *paintCommands(commands, window, scale)), 0u);
+            }
+        }
+}
