@@ -332,8 +332,9 @@ struct DesktopWindow::Impl {
     // start left until the first frame was shown. A first text in a new
     // face waits some milliseconds for Pango to make its font, and a screen
     // of several faces would stall its first frame for tens of them: the
-    // type scale's faces are made next. Then the host tidies what its
-    // layout keeps.
+    // type scale's faces are made next. Then the host's own: the margins
+    // of new lazy stacks (not while a frame waits for work: that frame
+    // would take them in), and tidying what its layout keeps.
     bool useIdleTurn(std::optional<MainLoop::Duration> untilNext) {
         dataComing = dataComing || requestsInFlight() > 0;
         if ((untilNext && *untilNext < std::chrono::milliseconds(8)) || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
@@ -360,7 +361,7 @@ struct DesktopWindow::Impl {
             fallbacksToPrepare.pop_back();
             return true;
         }
-        return host.useIdleTurn();
+        return !heldSince && host.useIdleTurn();
     }
 
     ~Impl() {
@@ -797,6 +798,7 @@ void DesktopWindow::run(RealMainLoop& loop) {
     } forget{im};
     FrameLog& log = im.log;
     im.host.setTimesPasses(bool(log));
+    im.host.setDefersLazyMargins(true);
     if (log) log.begin();
     if (im.host.needsRender()) im.host.render();
     // The first frame shows what the first render laid out at once: the work

@@ -256,7 +256,23 @@ private:
 
 } // namespace
 
-bool ViewHost::useIdleTurn() { return !impl_->rendering && detail::tidyLayout(*impl_); }
+bool ViewHost::useIdleTurn() {
+    Impl& im = *impl_;
+    if (im.rendering) return false;
+    if (im.lazyMarginsHeld) {
+        // The margins the new lazy stacks left out: built as a scroll builds
+        // rows, by those ForEaches alone.
+        im.lazyMarginsHeld = false;
+        for (std::uint64_t serial : im.forEachRecords)
+            if (detail::Record* r = im.record(serial); r && r->kind() == detail::NodeKind::forEach)
+                detail::lazyRows(*r).marginHeld = false;
+        im.scrolled();
+        return true;
+    }
+    return detail::tidyLayout(im);
+}
+
+void ViewHost::setDefersLazyMargins(bool defers) { impl_->defersLazyMargins = defers; }
 
 void ViewHost::render() {
     Impl& im = *impl_;

@@ -96,6 +96,10 @@ public:
     // For a turn with nothing else to do: tidies what layout keeps between
     // passes, so that no frame has to. True when there was work.
     bool useIdleTurn();
+    // Whether a new lazy stack's first render builds only the rows in view,
+    // leaving the half viewport either side to an idle turn (a window's
+    // opening frames; off by default).
+    void setDefersLazyMargins(bool defers);
 
     std::vector<DrawCommand> drawList() const;
     // What the window shows where the draw list leaves it bare: the system

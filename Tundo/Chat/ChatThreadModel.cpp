@@ -141,17 +141,23 @@ Task<void> ChatThreadModel::refresh() {
                                            }
                                        }});
     if (!answer) co_return;
+    // Only what changed is assigned: every assignment redraws the thread,
+    // and a poll mostly brings the thread as it was.
     if (answer->conversation && answer->conversation->otherUser) {
         const ChatUser& other = *answer->conversation->otherUser;
-        if (auto name = other.displayName ? other.displayName : other.username) otherName = name;
+        if (auto name = other.displayName ? other.displayName : other.username; name && name != *otherName)
+            otherName = name;
     }
-    if (answer->currentUserId) currentUserId = answer->currentUserId;
-    auto arrived = answer->messages.value_or(std::vector<MessageDocument>{});
-    // What the other person sent since the thread was shown is told to a screen reader.
-    if (*hasLoaded) announceArrivals(*messages, arrived);
-    messages = std::move(arrived);
-    hasLoaded = true;
-    loadError = std::nullopt;
+    if (answer->currentUserId && answer->currentUserId != *currentUserId) currentUserId = answer->currentUserId;
+    std::vector<MessageDocument> arrived =
+        answer->messages ? std::move(*answer->messages) : std::vector<MessageDocument>{};
+    if (arrived != *messages) {
+        // What the other person sent since the thread was shown is told to a screen reader.
+        if (*hasLoaded) announceArrivals(*messages, arrived);
+        messages = std::move(arrived);
+    }
+    if (!*hasLoaded) hasLoaded = true;
+    if (loadError->has_value()) loadError = std::nullopt;
 }
 
 std::string ChatThreadModel::senderName(const MessageDocument& message) const {

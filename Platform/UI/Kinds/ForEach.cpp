@@ -120,6 +120,8 @@ void rebuildForEach(Rebuild& b, Record& r) {
     while (owner && !owner->component) owner = owner->parent;
     std::size_t first = 0, last = count;
     b.host.forEachRecords.insert(r.serial);
+    if (b.host.defersLazyMargins && !lazyRows(r).lazyWindowed && lazyRows(r).lazyCount == 0)
+        lazyRows(r).marginHeld = true;
     lazyRows(r).lazyWindowed = lazyWindow(b.host, r, first, last);
     lazyRows(r).lazyFirst = first;
     lazyRows(r).lazyLast = last;

@@ -307,6 +307,10 @@ bool lazyWindow(const ViewHost::Impl& host, const Record& r, std::size_t& first,
     // Line by line (in a grid a row of cells, as tall as its tallest): the
     // first that ends after `from`, and the first that starts at `to` or on.
     double margin = extent / 2;
+    if (lazyRows(r).marginHeld) {
+        margin = 0;
+        host.lazyMarginsHeld = true;
+    }
     double from = offset - margin - start;
     double to = offset + extent + margin - start;
     std::size_t firstLine = std::upper_bound(ends.begin(), ends.end(), from) - ends.begin();

@@ -21,6 +21,9 @@ struct ForEachRows final : KindState {
     std::size_t lazyFirst = 0;
     std::size_t lazyLast = 0;
     std::size_t lazyCount = 0;
+    // First windowed while the host defers margins: until its idle turn,
+    // the rows in view alone.
+    bool marginHeld = false;
     // In a grid: how many of its rows make one row of cells (the columns at
     // the last layout); the rows of one row of cells share its height.
     std::size_t lazyAcross = 0;

@@ -164,6 +164,11 @@ struct ViewHost::Impl {
     bool buildAllRows = false;
     // This render left rows of lazy stacks unbuilt.
     bool hasUnbuiltRows = false;
+    // A new lazy ForEach builds only what is in view, its margin either
+    // side coming in a turn with nothing to do (the window's: a screen's
+    // opening frame shapes no text it does not show); set when one did.
+    bool defersLazyMargins = false;
+    mutable bool lazyMarginsHeld = false;
     // The last layout showed a part of a lazy stack whose rows were not built.
     bool lazyRowsMissing = false;
     int lazyCatchUps = 0;

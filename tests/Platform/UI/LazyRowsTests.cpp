@@ -630,3 +630,65 @@ TEST(LazyRows, AThreadRestingAtItsEndBuildsTheRowsThereWhenItsMessagesCome) {
     EXPECT_NEAR(ui.find(withText("row 399")).frame().maxY(), 450, 1);
     EXPECT_EQ(std::count(log->events.begin(), log->events.end(), "+0"), 0);
 }
+
+namespace {
+
+// Rows exactly as tall as a row never laid out is estimated, so that what a
+// window takes shows in whole rows.
+struct EstimatedRow : Component {
+    int index;
+    std::shared_ptr<std::set<int>> built;
+    EstimatedRow(int i, std::shared_ptr<std::set<int>> b) : index(i), built(std::move(b)) {}
+    View body() override {
+        built->insert(index);
+        return Text("row " + std::to_string(index)).frame({.height = 44});
+    }
+};
+
+struct EstimatedList : Component {
+    bool atEnd;
+    std::shared_ptr<std::set<int>> built;
+    EstimatedList(bool end, std::shared_ptr<std::set<int>> b) : atEnd(end), built(std::move(b)) {}
+    View body() override {
+        auto b = built;
+        View list =
+            ScrollView(LazyVStack({.spacing = 0}, {ForEach(400, [b](int i) { return View(EstimatedRow(i, b)); })}));
+        return atEnd ? list.defaultScrollAnchor(UnitPoint::bottom) : list;
+    }
+};
+
+std::set<int> rowRange(int from, int to) {
+    std::set<int> out;
+    for (int i = from; i < to; ++i) out.insert(i);
+    return out;
+}
+
+} // namespace
+
+// A host that defers margins (the window's) builds a new lazy stack's rows in
+// view alone, and the half viewport either side in its next idle turn; one
+// that does not builds both at once.
+TEST(LazyRows, ADeferredMarginIsBuiltInTheNextIdleTurn) {
+    struct Case {
+        bool atEnd, defers;
+        std::set<int> first, afterIdle;
+    };
+    for (const Case& c :
+         {Case{false, false, rowRange(0, 15), rowRange(0, 15)}, Case{false, true, rowRange(0, 10), rowRange(0, 15)},
+          Case{true, false, rowRange(385, 400), rowRange(385, 400)},
+          Case{true, true, rowRange(390, 400), rowRange(385, 400)}}) {
+        SCOPED_TRACE(::testing::Message() << "at end " << c.atEnd << ", defers " << c.defers);
+        VirtualRuntime rt;
+        auto built = std::make_shared<std::set<int>>();
+        ScreenDriver ui(EstimatedList(c.atEnd, built), {390, 440});
+        ui.host().setDefersLazyMargins(c.defers);
+        ui.settle();
+        EXPECT_EQ(*built, c.first);
+        const std::uint64_t renders = ui.host().renderCount();
+        while (ui.host().useIdleTurn()) ui.settle();
+        EXPECT_EQ(*built, c.afterIdle);
+        EXPECT_EQ(ui.host().renderCount() > renders, c.defers) << "a render for the margin only where it was deferred";
+        // (Looked up last: the driver's look-ups may build every row.)
+        EXPECT_TRUE(ui.find(withText(c.atEnd ? "row 399" : "row 0")).isVisible());
+    }
+}

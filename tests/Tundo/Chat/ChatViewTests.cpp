@@ -327,6 +327,25 @@ TEST_F(ChatViewTest, APollDuringASendDropsTheOptimisticMessageUntilTheSendsOwnRe
     EXPECT_TRUE(ui->exists(withText("soon")));
 }
 
+// A poll mostly brings the thread as it was: the screen is not drawn again
+// for it, and an answer that changes anything still shows.
+TEST_F(ChatViewTest, APollThatBringsTheThreadAsItWasDrawsNothingAgain) {
+    const std::vector<std::string> messages{message("m1", "u2", "Hello"), message("m2", "u1", "Hi")};
+    app.server->onData("GET", messagesPath, thread(messages));
+    open();
+    ui->advance(1s);
+    const std::uint64_t renders = ui->host().renderCount();
+    ui->advance(3s);
+    ASSERT_EQ(loads(), 2);
+    EXPECT_EQ(ui->host().renderCount(), renders);
+
+    app.server->onData("GET", messagesPath, thread({messages[0], messages[1], message("m3", "u2", "Still there?")}));
+    ui->advance(3s);
+    ASSERT_EQ(loads(), 3);
+    EXPECT_GT(ui->host().renderCount(), renders);
+    EXPECT_TRUE(ui->exists(withText("Still there?")));
+}
+
 TEST_F(ChatViewTest, AnAnswerWithoutMessagesEmptiesTheListAndOneWithoutTheUserKeepsTheKnownId) {
     app.server->onData("GET", messagesPath, thread({message("m1", "u1", "Mine")}));
     open();
