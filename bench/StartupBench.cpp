@@ -27,6 +27,12 @@
 // started under, for a profile of the very start that is timed ("valgrind
 // --tool=callgrind"; its times mean nothing); such a start is followed until
 // its window was still for 20 s, as a profiler slows a frame past the second.
+// The running app of BM_WindowFrames is started under it too, its waits for
+// stillness five times as long, and TUNDO_WINDOW_FRAMES_HOOK is a command
+// run with "begin" or "end", the app's process id and the link before each
+// opening and once its frames are in ("callgrind_control -i on", to profile
+// the openings alone; a slowed window's frames wait for work only to their
+// limit, so it shows more of them than it would).
 // TUNDO_STARTUP_BASELINE names another build of the program (say, the main
 // branch's build/Tundo/tundo): its starts are timed too, as "…_baseline",
 // each beside this build's in the same run.
@@ -282,11 +288,28 @@ void BM_StartUp(benchmark::State& state, Launch launch) {
     state.counters["pss_mb"] = totals.pss / n;
 }
 
+// The words of TUNDO_STARTUP_WRAP, empty without it.
+std::vector<std::string> wrapWords() {
+    std::vector<std::string> wrap;
+    if (const char* words = std::getenv("TUNDO_STARTUP_WRAP"); words && *words) {
+        std::istringstream in(words);
+        for (std::string word; in >> word;) wrap.push_back(word);
+    }
+    return wrap;
+}
+
+// A program under a profiler makes its frames many times slower.
+int slowdown() {
+    static const int factor = wrapWords().empty() ? 1 : 5;
+    return factor;
+}
+
 // The frame lines read from `fd` until none came for `stillness` (or 30 s
-// passed).
+// passed), both longer for a profiled program.
 std::vector<std::string> frameLines(int fd, std::chrono::milliseconds stillness) {
     std::vector<std::string> lines;
-    const auto giveUp = Clock::now() + 30s;
+    stillness *= slowdown();
+    const auto giveUp = Clock::now() + 30s * slowdown();
     std::string pending;
     for (;;) {
         pollfd p{fd, POLLIN, 0};
@@ -318,7 +341,7 @@ Memory memoryOf(pid_t pid, const std::string& name = {}) {
 class RunningApp {
 public:
     explicit RunningApp(std::string program, int scale = 1, bool signedIn = true,
-                        const std::filesystem::path& cache = {})
+                        const std::filesystem::path& cache = {}, bool wrapped = false)
         : program_(std::move(program)) {
         World& w = world();
         if (signedIn) w.keyring->save("ca.tundo.session", "nh_session", w.sample->session());
@@ -331,7 +354,9 @@ public:
         envp_.push_back(nullptr);
         int log[2];
         if (::pipe2(log, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-        pid_ = spawn({program_}, log[1]);
+        std::vector<std::string> words = wrapped ? wrapWords() : std::vector<std::string>{};
+        words.push_back(program_);
+        pid_ = spawn(words, log[1]);
         ::close(log[1]);
         log_ = log[0];
     }
@@ -573,7 +598,7 @@ void BM_WindowFrames(benchmark::State& state, std::string program, int scale) {
         for (auto _ : state) {
             // Pictures come over the network, as at a first opening.
             std::filesystem::remove_all(w.home / "cache");
-            RunningApp running(program, scale, false);
+            RunningApp running(program, scale, false, {}, true);
             const int frameLog = running.log();
             if (frameLines(frameLog, 2000ms).empty()) throw std::runtime_error(program + " showed no frame");
             {
@@ -607,9 +632,18 @@ void BM_WindowFrames(benchmark::State& state, std::string program, int scale) {
                     if (std::system(picture.c_str()) != 0) std::fprintf(stderr, "no picture of the screen: %s\n", picture.c_str());
                 }
             }
+            const auto hook = [&](const char* when, const std::string& link) {
+                const char* command = std::getenv("TUNDO_WINDOW_FRAMES_HOOK");
+                if (!command || !*command) return;
+                const std::string line =
+                    std::string(command) + " " + when + " " + std::to_string(running.pid()) + " '" + link + "'";
+                if (std::system(line.c_str()) != 0) std::fprintf(stderr, "the hook failed: %s\n", line.c_str());
+            };
             auto open = [&](const std::string& link) {
+                hook("begin", link);
                 running.open(link.c_str());
                 const std::vector<std::string> lines = frameLines(frameLog, 1500ms);
+                hook("end", link);
                 keep(link, lines);
                 const std::vector<double> frames = shownFrames(lines);
                 openings += 1;

@@ -39,11 +39,7 @@ Record* hitTest(Record& r, Point p, Layer* layer, const std::function<bool(const
                const TapBounds* bounds = nullptr) {
     if (!r.displayed || r.hiddenByModifier || hitTestingOff(r)) return nullptr;
     // Whether anything under `x` could answer at `p` (always, without bounds).
-    auto reaches = [&](const Record& x) {
-        if (!bounds) return true;
-        auto b = bounds->find(&x);
-        return b == bounds->end() || b->second.contains(p);
-    };
+    auto reaches = [&](const Record& x) { return !bounds || bounds->reaches(x, p); };
     if (!reaches(r)) return nullptr;
     std::vector<Record*> order;
     for (auto& c : r.children)
@@ -113,10 +109,11 @@ Rect unite(const Rect& a, const Rect& b) {
 
 // What hitTest can return under `r`: a record of the layer, laid out, whose
 // area and clip hold the point; the walk covers every child it would visit.
-Rect tapBoundsOf(const Record& r, const Layer* layer, TapBounds& out) {
+Rect tapBoundsOf(const Record& r, const Layer* layer, std::uint64_t round) {
     Rect bound = r.laidOut && r.layer == layer ? hitArea(r).intersection(r.visibleClip) : Rect{};
-    for (auto& c : r.children) bound = unite(bound, tapBoundsOf(*c, layer, out));
-    out[&r] = bound;
+    for (auto& c : r.children) bound = unite(bound, tapBoundsOf(*c, layer, round));
+    r.tapBound = bound;
+    r.tapBoundsRound = round;
     return bound;
 }
 
@@ -232,10 +229,17 @@ Record* detail::tapTargetAt(ViewHost::Impl& im, Point point, const TapBounds* bo
 }
 
 TapBounds detail::tapBounds(const ViewHost::Impl& im) {
-    TapBounds out;
     Layer* layer = im.topLayer();
-    if (Record* root = layer ? layerRoot(layer) : nullptr) tapBoundsOf(*root, layer, out);
-    return out;
+    Record* root = layer ? layerRoot(layer) : nullptr;
+    if (!root) return {};
+    if (im.tapBoundsMade == 0 || im.tapBoundsStamp != im.stamp || im.tapBoundsLayouts != im.layouts ||
+        im.tapBoundsLayer != layer) {
+        tapBoundsOf(*root, layer, ++im.tapBoundsMade);
+        im.tapBoundsStamp = im.stamp;
+        im.tapBoundsLayouts = im.layouts;
+        im.tapBoundsLayer = layer;
+    }
+    return {im.tapBoundsMade};
 }
 
 void HostInput::activate(Record& target, Point point) {

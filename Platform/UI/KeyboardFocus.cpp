@@ -135,6 +135,16 @@ bool uncovered(const ViewHost::Impl& im, const Record& r, const TapBounds* bound
     return false;
 }
 
+// Whether `r` takes the keyboard's focus, all but the hit test that tells
+// whether it is covered (the costly part).
+enum class Focusable { no, yes, unlessCovered };
+Focusable focusableUnlessCovered(const ViewHost::Impl& im, const Record& r) {
+    if (!shownAndEnabled(im, r)) return Focusable::no;
+    if (isPickerMenuOption(r)) return Focusable::yes;
+    if (!focusableKind(r) || hitTestingOffAround(r) || !withinReach(r)) return Focusable::no;
+    return Focusable::unlessCovered;
+}
+
 // A stop of Tab's order: a control, or rows a lazy ForEach left unbuilt
 // (before or after those it built), where one may be.
 struct Stop {
@@ -144,6 +154,8 @@ struct Stop {
     double x = 0;
     // The stack whose bar's back button this stop is (no record of its own).
     Record* backOf = nullptr;
+    // A control a tap may not reach (covered): not yet looked at.
+    bool reachUnknown = false;
     bool focusable() const { return control || backOf; }
     std::uint64_t key() const { return control ? control->serial : backOf ? backOf->serial | kBackButtonFocus : 0; }
     const Record* record() const { return control ? control : backOf ? backOf : unbuiltIn; }
@@ -161,7 +173,10 @@ int bandOf(const Record& r) {
 // The stops of `layer` in reading order: the bar's items from the leading
 // edge, the content as the tree has it, then the bottom bars. An open
 // picker menu's stops are its options.
-std::vector<Stop> focusStops(const ViewHost::Impl& im, const Layer* layer) {
+// With `judgeReach` false, the controls are not hit-tested: those a tap
+// might not reach are stops marked `reachUnknown`, for a caller that wants
+// only the first stop to look at them in order.
+std::vector<Stop> focusStops(const ViewHost::Impl& im, const Layer* layer, bool judgeReach = true) {
     std::vector<Stop> stops;
     if (!layer) return stops;
     if (isPickerMenu(layer)) {
@@ -175,7 +190,11 @@ std::vector<Stop> focusStops(const ViewHost::Impl& im, const Layer* layer) {
         if (!r.displayed || r.hiddenByModifier) return;
         const bool windowed = r.kind() == NodeKind::forEach && lazyRows(r).lazyWindowed && r.layer == layer;
         if (windowed && lazyRows(r).lazyFirst > 0) stops.push_back({nullptr, &r});
-        if (r.layer == layer && takesKeyboardFocus(im, r, reach)) stops.push_back({&r, nullptr, bandOf(r), r.frame.x});
+        if (r.layer == layer)
+            if (const Focusable f = focusableUnlessCovered(im, r);
+                f == Focusable::yes || (f == Focusable::unlessCovered && (!judgeReach || uncovered(im, r, reach))))
+                stops.push_back(
+                    {&r, nullptr, bandOf(r), r.frame.x, nullptr, f == Focusable::unlessCovered && !judgeReach});
         if (r.layer == layer && r.kind() == NodeKind::navigationStack)
             if (auto back = backButtonArea(r); back && r.visibleClip.intersects(*back))
                 stops.push_back({nullptr, nullptr, 0, back->x - 0.5, &r});
@@ -370,10 +389,8 @@ Rect detail::hitArea(const Record& r) {
 }
 
 bool detail::takesKeyboardFocus(const ViewHost::Impl& im, const Record& r, const TapBounds* bounds) {
-    if (!shownAndEnabled(im, r)) return false;
-    if (isPickerMenuOption(r)) return true;
-    if (!focusableKind(r) || hitTestingOffAround(r)) return false;
-    return withinReach(r) && uncovered(im, r, bounds);
+    const Focusable f = focusableUnlessCovered(im, r);
+    return f == Focusable::yes || (f == Focusable::unlessCovered && uncovered(im, r, bounds));
 }
 
 std::optional<Rect> detail::backButtonArea(const Record& stack) {
@@ -550,9 +567,13 @@ std::optional<std::uint64_t> firstStop(const ViewHost::Impl& im, std::uint64_t w
         for (auto& c : top->presenter->children)
             if (c->layer == top && isPickerMenuOption(*c) && top->presenter->data<PickerData>().access.isSelected(*pickerTag(*c)))
                 return c->serial;
-    for (const Stop& s : focusStops(im, top)) {
+    // Only the first stop is wanted: the hit tests that tell whether a tap
+    // reaches a control are made in order until one does, not for all.
+    const TapBounds bounds = tapBounds(im);
+    for (const Stop& s : focusStops(im, top, false)) {
         if (!s.focusable() || (s.control && s.control->kind() == NodeKind::textField)) continue;
         if (within && !isInside(s.record(), within)) continue;
+        if (s.reachUnknown && !uncovered(im, *s.control, &bounds)) continue;
         return s.key();
     }
     return std::nullopt;

@@ -625,6 +625,13 @@ bool afterLayout(ViewHost::Impl& host, Record& r) {
 bool detail::tidyLayout(ViewHost::Impl& impl) { return Engine::tidy(impl); }
 
 void ViewHost::Impl::layoutAll() {
+    // Counted as it starts and as it ends: what was worked out of the
+    // records' places while they moved holds neither before nor after.
+    ++layouts;
+    struct Ended {
+        std::uint64_t& layouts;
+        ~Ended() { ++layouts; }
+    } ended{layouts};
     if (root) clearLayout(*root);
     bool keep = keepsLayoutOfUnchangedRecords;
     if (keep) {

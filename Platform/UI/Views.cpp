@@ -295,7 +295,18 @@ View View::preferredColorScheme(ColorScheme s) const {
     });
 }
 View View::roleColors(RoleColors colors) const {
-    auto shared = std::make_shared<const RoleColors>(std::move(colors));
+    // The same colours given again (each rebuild of the view that gives
+    // them) are the same value, so the environments carrying them compare
+    // equal by pointer, not colour by colour for every record drawn.
+    thread_local std::vector<std::shared_ptr<const RoleColors>> given;
+    std::shared_ptr<const RoleColors> shared;
+    for (const auto& g : given)
+        if (*g == colors) shared = g;
+    if (!shared) {
+        shared = std::make_shared<const RoleColors>(std::move(colors));
+        given.insert(given.begin(), shared);
+        if (given.size() > 4) given.pop_back();
+    }
     return envEdit(*this, [shared](Env& e) { e.roleColors = shared; });
 }
 View View::navigationBarBackButtonHidden(bool hidden) const { return TUNDO_MOD(backButtonHidden, hidden); }

@@ -30,8 +30,15 @@ const Record* barItemWholly(const Record& r);
 // Where in the top layer anything under each record could answer a tap
 // (the union of its own and its descendants' areas in view), so that many
 // hit tests of one laid-out screen pass by the subtrees a point misses.
-// Valid until the next layout.
-using TapBounds = std::unordered_map<const Record*, Rect>;
+// Kept in the records, made once per layout and top layer; valid until the
+// next layout. A record they did not reach (none, with no bounds) may
+// answer anywhere.
+struct TapBounds {
+    std::uint64_t round = 0;
+    bool reaches(const Record& r, Point p) const {
+        return round == 0 || r.tapBoundsRound != round || r.tapBound.contains(p);
+    }
+};
 TapBounds tapBounds(const ViewHost::Impl& im);
 
 bool takesKeyboardFocus(const ViewHost::Impl& im, const Record& r, const TapBounds* bounds = nullptr);

@@ -32,6 +32,15 @@ struct ViewHost::Impl {
     // The role colours given beside the preferred scheme: the window's.
     std::shared_ptr<const RoleColors> seenPreferredRoles, windowRoles;
     std::uint64_t stamp = 0;
+    // Layouts run (each may move any record), and the last tap bounds made
+    // (detail::tapBounds): their number, for which render, layout and top
+    // layer, so the focus and the accessibility snapshot of one laid-out
+    // screen share them.
+    std::uint64_t layouts = 0;
+    mutable std::uint64_t tapBoundsMade = 0;
+    mutable std::uint64_t tapBoundsStamp = 0;
+    mutable std::uint64_t tapBoundsLayouts = 0;
+    mutable const detail::Layer* tapBoundsLayer = nullptr;
     std::uint64_t nextSerial = 1;
     std::unordered_map<std::uint64_t, detail::Record*> bySerial;
     // Run after the render that queued them, in order.

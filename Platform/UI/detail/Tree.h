@@ -531,6 +531,10 @@ struct Record {
     double opacity = 1;
     std::string resolvedText; // text nodes: as shown
     Layer* layer = nullptr;
+    // Where anything under it could answer a tap in the top layer, as the
+    // host's tap bounds numbered `tapBoundsRound` found (detail::tapBounds).
+    mutable Rect tapBound;
+    mutable std::uint64_t tapBoundsRound = 0;
 
     // Kept layout. What this record answered to each proposal holds while
     // layoutEpoch stays: a change to it, or to anything inside it, gives it

@@ -249,3 +249,42 @@ TEST(ColourSchemeDrawing, AChangeOfSchemeRedrawsWhatWasDrawnInTheOther) {
     ui.settle();
     EXPECT_EQ(textStyle(), ShapeStyle(Color::primary.resolved(kDark)));
 }
+
+// An app's own colours for the roles, given anew at each rebuild (as the
+// app's root gives them): the same ones again draw as before, others draw
+// in theirs, and the first ones given back draw in those again.
+TEST(ColourSchemeDrawing, RoleColoursGivenAtEachRebuildDrawWhatTheyHoldThen) {
+    VirtualRuntime rt;
+    auto accent = std::make_shared<std::uint32_t>(0xCC3300);
+    struct Themed : Component {
+        std::shared_ptr<std::uint32_t> accent;
+        View body() override {
+            RoleColors colors;
+            colors[ColorRole::accent] = Color::hex(*accent);
+            return VStack({Text("Tinted").foregroundStyle(Color::accentColor), Text("Plain")}).roleColors(colors);
+        }
+    };
+    Themed themed;
+    themed.accent = accent;
+    ScreenDriver ui{View(themed)};
+    ui.settle();
+    auto styleOf = [&ui](const std::string& text) {
+        for (const DrawCommand& d : ui.drawList())
+            if (d.kind == DrawCommand::Kind::text && d.text == text) return d.style;
+        return ShapeStyle(Color::clear);
+    };
+    struct Case {
+        const char* what;
+        std::uint32_t accent;
+    };
+    for (const Case& c : {Case{"the first colours", 0xCC3300}, Case{"the same colours again", 0xCC3300},
+                          Case{"another accent", 0x0066CC}, Case{"the first accent back", 0xCC3300}}) {
+        *accent = c.accent;
+        ui.host().invalidate();
+        ui.settle();
+        RoleColors colors;
+        colors[ColorRole::accent] = Color::hex(c.accent);
+        EXPECT_EQ(styleOf("Tinted"), ShapeStyle(Color::accentColor.resolved(kLight, &colors))) << c.what;
+        EXPECT_EQ(styleOf("Plain"), ShapeStyle(Color::primary)) << c.what;
+    }
+}

@@ -120,6 +120,23 @@ struct SheetOpener : Component {
     }
 };
 
+// A sheet whose first control a view laid over it covers (it takes the
+// taps there).
+struct CoveredSheetOpener : Component {
+    Log log;
+    State<bool> shown{false};
+    explicit CoveredSheetOpener(Log log) : log(std::move(log)) {}
+    View body() override {
+        Log l = log;
+        return Button("Open", [this] { shown = true; }).accessibilityIdentifier("open").sheet(shown.binding(), [l] {
+            return VStack(
+                {ZStack({Button("A", [l] { l->push_back("a"); }).accessibilityIdentifier("a"),
+                         Rectangle().fill(Color::black.opacity(0.3)).onTapGesture([l] { l->push_back("cover"); })}),
+                 Button("B", [l] { l->push_back("b"); }).accessibilityIdentifier("b")});
+        });
+    }
+};
+
 struct AlertOpener : Component {
     Log log;
     State<bool> shown{false};
@@ -247,18 +264,43 @@ TEST(KeyboardFocus, SheetsAlertsMenusAndDrawersKeepItAmongTheirOwn) {
     auto sheet = [](Log log) { return View(SheetOpener(std::move(log))); };
     auto alert = [](Log log) { return View(AlertOpener(std::move(log))); };
     auto sliding = [](Log log) { return View(SlidingDrawer(std::move(log))); };
+    auto coveredSheet = [](Log log) { return View(CoveredSheetOpener(std::move(log))); };
     const Case cases[] = {
         {"a sheet opens on its first control", sheet, {K::tab, K::returnKey}, "a"},
         {"and its controls alone take the focus", sheet, {K::tab, K::returnKey, K::tab, K::tab}, "a"},
         {"closed, it leaves the focus on what opened it", sheet, {K::tab, K::returnKey, K::tab, K::escape}, "open"},
-        {"an alert opens on its default button, and Return answers it", alert, {K::tab, K::returnKey, K::returnKey}, "remove", {"cancel"}},
-        {"its actions alone take the focus, and Return presses the focused one", alert,
-         {K::tab, K::returnKey, K::tab, K::tab, K::tab, K::returnKey}, "remove", {"remove"}},
-        {"the arrows go through its actions", alert, {K::tab, K::returnKey, K::down, K::down, K::returnKey}, "remove", {"remove"}},
-        {"Escape answers it with its cancel action", alert, {K::tab, K::returnKey, K::tab, K::tab, K::escape}, "remove", {"cancel"}},
+        {"one whose first control is covered opens on the next",
+         coveredSheet,
+         {K::tab, K::returnKey, K::space},
+         "b",
+         {"b"}},
+        {"an alert opens on its default button, and Return answers it",
+         alert,
+         {K::tab, K::returnKey, K::returnKey},
+         "remove",
+         {"cancel"}},
+        {"its actions alone take the focus, and Return presses the focused one",
+         alert,
+         {K::tab, K::returnKey, K::tab, K::tab, K::tab, K::returnKey},
+         "remove",
+         {"remove"}},
+        {"the arrows go through its actions",
+         alert,
+         {K::tab, K::returnKey, K::down, K::down, K::returnKey},
+         "remove",
+         {"remove"}},
+        {"Escape answers it with its cancel action",
+         alert,
+         {K::tab, K::returnKey, K::tab, K::tab, K::escape},
+         "remove",
+         {"cancel"}},
         {"what a drawer's scrim covers takes no focus", drawerOverScreen, tabs(3, {K::space}), "drawer", {"drawer"}},
         {"a closed drawer's row keeps none, and Space presses nothing", sliding, {K::tab, K::escape, K::space}, ""},
-        {"Tab goes on from the screen's first control", sliding, {K::tab, K::escape, K::tab, K::space}, "under", {"under"}},
+        {"Tab goes on from the screen's first control",
+         sliding,
+         {K::tab, K::escape, K::tab, K::space},
+         "under",
+         {"under"}},
     };
     for (const Case& c : cases) run(c);
 }
