@@ -133,6 +133,21 @@ FreshRun runFresh(bool keep) {
     return run;
 }
 
+// The file of the font fontconfig matches `name` with ("" when none).
+std::string matchedFontFile(const char* name) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    FcChar8* file = nullptr;
+    std::string path;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path = reinterpret_cast<const char*>(file);
+    if (match) FcPatternDestroy(match);
+    return path;
+}
+
 } // namespace
 
 // Emoji are pictures FreeType decodes from their font: measured, a text's
@@ -173,19 +188,12 @@ TEST(ColourGlyphs, AreDecodedOnceAndMeasureAndDrawAsFreeTypeLoadsThem) {
 // picture: made from the kept picture (decoded for it the first time, or
 // kept from a colour load), it is FreeType's own to the byte.
 TEST(ColourGlyphs, GreyMasksAreFreeTypesOwn) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("emoji:color=true"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    FcChar8* file = nullptr;
-    ASSERT_TRUE(match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch);
+    const std::string file = matchedFontFile("emoji:color=true");
+    ASSERT_FALSE(file.empty());
     FT_Library library;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
     FT_Face face;
-    ASSERT_EQ(FT_New_Face(library, reinterpret_cast<const char*>(file), 0, &face), 0);
-    FcPatternDestroy(match);
+    ASSERT_EQ(FT_New_Face(library, file.c_str(), 0, &face), 0);
     ASSERT_TRUE(FT_HAS_COLOR(face));
     if (FT_Set_Char_Size(face, 0, 20 * 64, 96, 96) != 0) ASSERT_EQ(FT_Select_Size(face, 0), 0);
     struct Loaded {
@@ -256,19 +264,12 @@ TEST(ColourGlyphs, CountEachCallersLoadOnce) {
         measurer.measure("Count", Font::body, 200, std::nullopt);
     }
     ASSERT_TRUE(colourGlyphCounts().interposed);
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    FcChar8* file = nullptr;
-    ASSERT_TRUE(match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch);
+    const std::string file = matchedFontFile("sans-serif");
+    ASSERT_FALSE(file.empty());
     FT_Library library;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
     FT_Face face;
-    ASSERT_EQ(FT_New_Face(library, reinterpret_cast<const char*>(file), 0, &face), 0);
-    FcPatternDestroy(match);
+    ASSERT_EQ(FT_New_Face(library, file.c_str(), 0, &face), 0);
     ASSERT_EQ(FT_Set_Char_Size(face, 0, 15 * 64, 96, 96), 0);
     const FT_UInt glyph = FT_Get_Char_Index(face, 'g');
     ASSERT_NE(glyph, 0u);
