@@ -450,7 +450,7 @@ bool likelyFitsUnwrapped(const TextRequest& request) {
 
 } // namespace
 
-std::optional<TextBlock> PangoTextMeasurer::Impl::cutFrom(const KeptText& entry, const TextRequest& request) const {
+std::shared_ptr<const TextBlock> PangoTextMeasurer::Impl::cutFrom(KeptText& entry, const TextRequest& request) {
     // Where layout() would lay the text out whole to count its lines (and
     // the lines a height has room for) first, not cut at once, one
     // paragraph: a kept layout with the same lines at this width counted
@@ -458,22 +458,31 @@ std::optional<TextBlock> PangoTextMeasurer::Impl::cutFrom(const KeptText& entry,
     const bool limited = request.lineLimit && *request.lineLimit > 0;
     if ((!limited && !request.maxHeight) || !request.width || *request.width < request.font.size ||
         severalParagraphs(request.text))
-        return std::nullopt;
+        return nullptr;
     TextRequest whole = request;
     whole.lineLimit.reset();
     whole.maxHeight.reset();
     auto counted = std::find_if(entry.blocks.begin(), entry.blocks.end(),
                                 [&](const auto& b) { return !b->truncated && serves(*b, whole); });
-    if (counted == entry.blocks.end()) return std::nullopt;
+    if (counted == entry.blocks.end()) return nullptr;
     int limit = limited ? *request.lineLimit : INT_MAX;
     if (request.maxHeight) limit = std::min(limit, linesWithin((*counted)->parts.front().layout, *request.maxHeight));
-    if ((*counted)->lines <= limit) return std::nullopt;
+    if ((*counted)->lines <= limit) return nullptr;
+    // Layout cuts a text to the lines its frame has room for, and the frame
+    // draws it at a height and a limit of its own: the same text cut at the
+    // same width to as many lines, the same way, is the same layout.
+    const PangoEllipsizeMode mode = ellipsizeMode(request.truncation, limit);
+    for (const auto& b : entry.blocks)
+        if (b->truncated && b->parts.size() == 1 && b->madeWidth == request.width &&
+            pango_layout_get_height(b->parts.front().layout) == -limit &&
+            pango_layout_get_ellipsize(b->parts.front().layout) == mode)
+            return b;
     TextBlock block;
     PangoLayout* cut = make(request.text, request);
     cutToLines(cut, request, limit);
     block.parts.push_back({cut, 0});
     block.truncated = true;
-    return finished(std::move(block), request);
+    return keepMade(entry, finished(std::move(block), request), request);
 }
 
 std::shared_ptr<const TextBlock> PangoTextMeasurer::Impl::block(const TextRequest& request) {
@@ -499,8 +508,13 @@ std::shared_ptr<const TextBlock> PangoTextMeasurer::Impl::block(const TextReques
 }
 
 std::shared_ptr<const TextBlock> PangoTextMeasurer::Impl::keep(KeptText& entry, const TextRequest& request) {
-    auto cut = cutFrom(entry, request);
-    auto made = std::make_shared<TextBlock>(cut ? std::move(*cut) : layout(request));
+    if (auto cut = cutFrom(entry, request)) return cut;
+    return keepMade(entry, layout(request), request);
+}
+
+std::shared_ptr<const TextBlock> PangoTextMeasurer::Impl::keepMade(KeptText& entry, TextBlock block,
+                                                                   const TextRequest& request) {
+    auto made = std::make_shared<TextBlock>(std::move(block));
     made->madeLineLimit = request.lineLimit;
     made->madeMaxHeight = request.maxHeight;
     made->madeTruncation = request.truncation;

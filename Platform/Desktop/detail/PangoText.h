@@ -174,8 +174,11 @@ private:
     std::shared_ptr<const TextBlock> keep(KeptText& entry, const TextRequest& request);
     // `request` cut to its line limit (or the lines its height has room
     // for) at once, where a layout of `entry`'s shows it has more lines at
-    // its width (as layout() would cut it).
-    std::optional<TextBlock> cutFrom(const KeptText& entry, const TextRequest& request) const;
+    // its width (as layout() would cut it): a kept layout cut to the same
+    // lines, else a new one, kept. None where that is not known.
+    std::shared_ptr<const TextBlock> cutFrom(KeptText& entry, const TextRequest& request);
+    // `block` kept with `entry`'s, as made for `request`.
+    std::shared_ptr<const TextBlock> keepMade(KeptText& entry, TextBlock block, const TextRequest& request);
     static void cutToLines(PangoLayout* layout, const TextRequest& request, int lines);
     // `block`'s parts measured, as laid out for `request`, and counted.
     TextBlock finished(TextBlock block, const TextRequest& request) const;

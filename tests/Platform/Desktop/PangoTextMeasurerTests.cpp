@@ -768,6 +768,104 @@ TEST(PangoTextMeasurer, AKeptLayoutServesOnlyRoomsItBreaksTheSameIn) {
     EXPECT_EQ(lineStarts(*narrower), lineStarts(m.impl().layout(request(kLong, room))));
 }
 
+// Layout cuts a text to the lines its frame has room for and the frame
+// draws it at a height and a limit of its own: a text cut at a width to as
+// many lines, the same way, is drawn from the layout that measured it, with
+// the lines, size, glyphs and ellipsis a new layout gives.
+TEST(PangoTextMeasurer, ATextCutToTheSameLinesIsLaidOutOnce) {
+    auto request = [](const std::string& text, double width, std::optional<int> lineLimit,
+                      std::optional<double> maxHeight = {}, TruncationMode truncation = TruncationMode::tail) {
+        TextRequest r;
+        r.text = text;
+        r.font = Font::body;
+        r.width = width;
+        r.lineLimit = lineLimit;
+        r.maxHeight = maxHeight;
+        r.truncation = truncation;
+        return r;
+    };
+    struct Glyph {
+        int line, glyph, width;
+        bool operator==(const Glyph&) const = default;
+    };
+    auto glyphsOf = [](const TextBlock& block) {
+        std::vector<Glyph> glyphs;
+        for (const auto& part : block.parts)
+            for (int i = 0; i < pango_layout_get_line_count(part.layout); ++i)
+                for (GSList* r = pango_layout_get_line_readonly(part.layout, i)->runs; r; r = r->next) {
+                    const PangoGlyphString* g = static_cast<PangoLayoutRun*>(r->data)->glyphs;
+                    for (int k = 0; k < g->num_glyphs; ++k)
+                        glyphs.push_back({i, int(g->glyphs[k].glyph), g->glyphs[k].geometry.width});
+                }
+        return glyphs;
+    };
+    // The height that holds the first `lines` lines of a layout and no more.
+    auto heightOf = [](const TextBlock& block, int lines) {
+        PangoLayoutIter* it = pango_layout_get_iter(block.parts.front().layout);
+        for (int i = 1; i < lines; ++i) pango_layout_iter_next_line(it);
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(it, nullptr, &logical);
+        pango_layout_iter_free(it);
+        return double(logical.y + logical.height) / PANGO_SCALE + 1;
+    };
+    std::string arabic, japanese;
+    for (int i = 0; i < 5; ++i)
+        arabic += "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xD8\xA8\xD8\xA7\xD9\x84\xD8\xB9\xD8\xA7\xD9\x84\xD9\x85 ";
+    for (int i = 0; i < 4; ++i)
+        japanese += "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88";
+    const std::string emoji =
+        "\xF0\x9F\x99\x8B Ask neighbors \xF0\x9F\x93\x85 Upcoming events \xF0\x9F\x94\xA7 Fix the fence "
+        "\xF0\x9F\x8C\xB1 Plant the garden \xF0\x9F\x90\xBE Walk the dog";
+    struct Then {
+        std::optional<int> lineLimit;
+        int heightHolds = 0; // lines the frame's height holds, 0 for no height
+        TruncationMode truncation = TruncationMode::tail;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        double width;
+        int cutTo;
+        Then then;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a limit the height cuts to one line", kLong, 150, 1, {2, 1}, true},
+        {"no limit, a height of two lines", kLong, 150, 2, {{}, 2}, true},
+        {"the same limit, a height that holds more", kLong, 150, 2, {2, 4}, true},
+        {"several lines end cut whatever the mode", kLong, 150, 2, {2, 0, TruncationMode::middle}, true},
+        {"a height of more lines", kLong, 150, 2, {3, 3}, false},
+        {"one line cut at its head", kLong, 150, 1, {1, 0, TruncationMode::head}, false},
+        {"right to left", arabic, 150, 1, {2, 1}, true},
+        {"right to left, more lines", arabic, 150, 1, {2, 2}, false},
+        {"kana and Han", japanese, 150, 2, {{}, 2}, true},
+        {"emoji", emoji, 150, 1, {3, 1}, true},
+        {"emoji, two lines", emoji, 150, 2, {3, 2}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PangoTextMeasurer m(std::filesystem::path{});
+        auto whole = m.impl().block(request(c.text, c.width, std::nullopt));
+        ASSERT_GT(whole->lines, 3);
+        auto cut = m.impl().block(request(c.text, c.width, c.cutTo));
+        ASSERT_TRUE(cut->truncated);
+        ASSERT_EQ(cut->lines, c.cutTo);
+        const std::optional<double> height =
+            c.then.heightHolds ? std::optional(heightOf(*whole, c.then.heightHolds)) : std::nullopt;
+        const TextRequest then = request(c.text, c.width, c.then.lineLimit, height, c.then.truncation);
+        const std::uint64_t before = m.layoutsMade();
+        auto served = m.impl().block(then);
+        EXPECT_EQ(served == cut, c.kept);
+        EXPECT_EQ(m.layoutsMade() - before, c.kept ? 0u : 1u);
+        TextBlock fresh = m.impl().layout(then);
+        EXPECT_EQ(served->lines, fresh.lines);
+        EXPECT_EQ(served->size, fresh.size);
+        EXPECT_EQ(served->truncated, fresh.truncated);
+        EXPECT_TRUE(glyphsOf(*served) == glyphsOf(fresh));
+        EXPECT_EQ(m.impl().block(then), served) << "kept";
+    }
+}
+
 // Offered no room at all, a text takes a letter to a line, up to its line
 // limit: laid out as Pango lays it out at the narrowest room it has (one
 // unit), whatever the script, clusters, spaces and marks.
