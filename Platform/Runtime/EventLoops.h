@@ -94,7 +94,8 @@ private:
     std::chrono::system_clock::time_point wallStart_;
 };
 
-// A small pool of threads for work taken off the main loop.
+// A small pool of threads for work taken off the main loop. Its threads run
+// at a lower priority than the thread that made the pool (see the README).
 class ThreadPool final : public Executor {
 public:
     explicit ThreadPool(unsigned threads = 2);
@@ -117,6 +118,8 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
+    // The nice level its threads run at.
+    int nice_;
     std::vector<std::thread> threads_;
 };
 
