@@ -496,6 +496,25 @@ double sizeFoundByTryingEach(const TextMeasurer& m, const std::string& text, Fon
     return least;
 }
 
+// A block's glyphs line by line, with their advances and offsets: two
+// layouts that draw alike give the same.
+struct ShapedGlyph {
+    int line, glyph, width, x, y;
+    bool operator==(const ShapedGlyph&) const = default;
+};
+std::vector<ShapedGlyph> glyphsOf(const TextBlock& block) {
+    std::vector<ShapedGlyph> glyphs;
+    for (const auto& part : block.parts)
+        for (int i = 0; i < pango_layout_get_line_count(part.layout); ++i)
+            for (GSList* r = pango_layout_get_line_readonly(part.layout, i)->runs; r; r = r->next) {
+                const PangoGlyphString* g = static_cast<PangoLayoutRun*>(r->data)->glyphs;
+                for (int k = 0; k < g->num_glyphs; ++k)
+                    glyphs.push_back({i, int(g->glyphs[k].glyph), g->glyphs[k].geometry.width, g->glyphs[k].geometry.x_offset,
+                                      g->glyphs[k].geometry.y_offset});
+            }
+    return glyphs;
+}
+
 } // namespace
 
 // A one-line text that shrinks to fit finds the size trying each would
@@ -620,22 +639,6 @@ TEST(PangoTextMeasurer, ATextIsShapedOncePerRoomNotPerPassOrFrame) {
 // its room is laid out unwrapped first, and kept so only where that gives
 // the lines, glyphs and carets a layout at the width gives.
 TEST(PangoTextMeasurer, ATextThatFitsItsRoomIsLaidOutUnwrappedWithTheSameLines) {
-    struct Glyph {
-        int line, glyph, width, x, y;
-        bool operator==(const Glyph&) const = default;
-    };
-    auto glyphsOf = [](const TextBlock& block) {
-        std::vector<Glyph> glyphs;
-        for (const auto& part : block.parts)
-            for (int i = 0; i < pango_layout_get_line_count(part.layout); ++i)
-                for (GSList* r = pango_layout_get_line_readonly(part.layout, i)->runs; r; r = r->next) {
-                    const PangoGlyphString* g = static_cast<PangoLayoutRun*>(r->data)->glyphs;
-                    for (int k = 0; k < g->num_glyphs; ++k)
-                        glyphs.push_back({i, int(g->glyphs[k].glyph), g->glyphs[k].geometry.width, g->glyphs[k].geometry.x_offset,
-                                          g->glyphs[k].geometry.y_offset});
-                }
-        return glyphs;
-    };
     auto caretsOf = [](const TextBlock& block, const std::string& text) {
         std::vector<int> carets;
         for (std::size_t i = 0; i <= text.size(); ++i) {
@@ -783,21 +786,6 @@ TEST(PangoTextMeasurer, ATextCutToTheSameLinesIsLaidOutOnce) {
         r.maxHeight = maxHeight;
         r.truncation = truncation;
         return r;
-    };
-    struct Glyph {
-        int line, glyph, width;
-        bool operator==(const Glyph&) const = default;
-    };
-    auto glyphsOf = [](const TextBlock& block) {
-        std::vector<Glyph> glyphs;
-        for (const auto& part : block.parts)
-            for (int i = 0; i < pango_layout_get_line_count(part.layout); ++i)
-                for (GSList* r = pango_layout_get_line_readonly(part.layout, i)->runs; r; r = r->next) {
-                    const PangoGlyphString* g = static_cast<PangoLayoutRun*>(r->data)->glyphs;
-                    for (int k = 0; k < g->num_glyphs; ++k)
-                        glyphs.push_back({i, int(g->glyphs[k].glyph), g->glyphs[k].geometry.width});
-                }
-        return glyphs;
     };
     // The height that holds the first `lines` lines of a layout and no more.
     auto heightOf = [](const TextBlock& block, int lines) {
