@@ -3,13 +3,9 @@
 #include "Platform/Runtime/detail/LoopCore.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 #include <stdexcept>
 #include <thread>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace tundo::platform {
 
@@ -237,41 +233,12 @@ bool VirtualMainLoop::hasPendingTimers() const { return core_->nextTimerDue().ha
 
 // --- ThreadPool -----------------------------------------------------------
 
-namespace {
-
-// A pool's threads run ten nice levels below the thread that made the pool
-// (at most 19), so that a decode or a library's start-up on them does not
-// take the core from the window while it makes a frame: a waking window
-// thread then preempts them at once, and they get about a tenth of a core
-// the window wants. Threads they start (an image library's workers) inherit
-// the level. The level is read when the pool is made: a thread started by a
-// post from the pool's own work would otherwise go lower again. A nice level
-// rather than SCHED_IDLE: on a loaded machine an idle-class thread can wait
-// without bound, and the window holds frames for this work.
-constexpr int backgroundNiceSteps = 10;
-
-int niceOfThisThread() {
-    errno = 0;
-    const int nice = getpriority(PRIO_PROCESS, id_t(gettid()));
-    return nice == -1 && errno != 0 ? 0 : nice;
-}
-
-void setNiceOfThisThread(int nice) {
-    // Failing leaves the thread as it was: slower frames, not wrong ones.
-    (void)setpriority(PRIO_PROCESS, id_t(gettid()), nice);
-}
-
-} // namespace
-
 // A thread starts as work first needs it: when more work is posted and not
 // yet finished than threads have started, up to the pool's size. A pool no
 // work has come to yet (the background pool at a signed-out start) keeps no
 // thread, and one piece at a time keeps one. `threads_` holds a slot for
 // each; a slot not started is not joinable.
-ThreadPool::ThreadPool(unsigned threads)
-    : core_(std::make_unique<detail::LoopCore>()), nice_(std::min(19, niceOfThisThread() + backgroundNiceSteps)) {
-    threads_.resize(std::max(1u, threads));
-}
+ThreadPool::ThreadPool(unsigned threads) : core_(std::make_unique<detail::LoopCore>()) { threads_.resize(std::max(1u, threads)); }
 
 ThreadPool::~ThreadPool() {
     {
@@ -297,7 +264,6 @@ void ThreadPool::post(std::function<void()> work) {
         const auto started = unsigned(std::count_if(threads_.begin(), threads_.end(), [](const std::thread& t) { return t.joinable(); }));
         if (!stopping_ && started < threads_.size() && unfinished > started) {
             threads_[started] = std::thread([this] {
-                setNiceOfThisThread(nice_);
                 for (;;) {
                     std::optional<std::function<void()>> next;
                     {

@@ -94,8 +94,7 @@ private:
     std::chrono::system_clock::time_point wallStart_;
 };
 
-// A small pool of threads for work taken off the main loop. Its threads run
-// at a lower priority than the thread that made the pool (see the README).
+// A small pool of threads for work taken off the main loop.
 class ThreadPool final : public Executor {
 public:
     explicit ThreadPool(unsigned threads = 2);
@@ -118,8 +117,6 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
-    // The nice level its threads run at.
-    int nice_;
     std::vector<std::thread> threads_;
 };
 

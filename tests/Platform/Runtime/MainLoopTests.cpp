@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -11,9 +10,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace tundo::platform;
 using namespace std::chrono_literals;
@@ -286,48 +282,6 @@ TEST(ThreadPool, StartsItsThreadsAsWorkNeedsThemUpToItsSize) {
         }
     }
     EXPECT_EQ(done, 3);
-}
-
-// A pool's threads run ten nice levels below the thread that made it (so a
-// decode does not take the core from the window), and so do the threads they
-// start (an image library's workers). A thread started by a post from the
-// pool's own work goes no lower than the first.
-TEST(ThreadPool, RunsItsThreadsAndThoseTheyStartBelowTheThreadThatMadeIt) {
-    const auto niceNow = [] { return getpriority(PRIO_PROCESS, id_t(gettid())); };
-    const int mine = niceNow();
-    const int expected = std::min(19, mine + 10);
-    std::mutex mutex;
-    std::condition_variable changed;
-    struct Seen {
-        std::string where;
-        int nice;
-    };
-    std::vector<Seen> seen;
-    bool release = false;
-    const auto note = [&](std::string where) {
-        std::lock_guard lock(mutex);
-        seen.push_back({std::move(where), niceNow()});
-        changed.notify_all();
-    };
-    {
-        ThreadPool pool(2);
-        pool.post([&] {
-            note("pool's first thread");
-            std::thread([&] { note("a thread the work starts"); }).join();
-            // Waits, so the work it posts starts the pool's second thread
-            // from this one.
-            pool.post([&] { note("pool's second thread, started from the first"); });
-            std::unique_lock lock(mutex);
-            changed.wait_for(lock, 60s, [&] { return release; });
-        });
-        std::unique_lock lock(mutex);
-        EXPECT_TRUE(changed.wait_for(lock, 60s, [&] { return seen.size() == 3; }));
-        release = true;
-        changed.notify_all();
-    }
-    ASSERT_EQ(seen.size(), 3u);
-    for (const Seen& s : seen) EXPECT_EQ(s.nice, expected) << s.where;
-    EXPECT_EQ(niceNow(), mine) << "the thread that made the pool keeps its level";
 }
 
 // Busy from a post until its work (and what it keeps alive) is done, across
