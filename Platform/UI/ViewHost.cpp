@@ -172,8 +172,9 @@ ViewHost::ViewHost(View root, Size viewport)
 ViewHost::~ViewHost() {
     *alive_ = nullptr;
     std::erase(liveHosts(), this);
-    if (impl_->root) impl_->unmount(std::move(impl_->root));
-    impl_->callbacks.clear();
+    // The screens disappear with the host (the window closing): what they
+    // cancel on disappearing unwinds, instead of waiting for ever.
+    impl_->teardown();
 }
 
 void ViewHost::setEnvironmentEntry(const void* key, std::any value) {

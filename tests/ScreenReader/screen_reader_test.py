@@ -182,6 +182,17 @@ class Keys:
         """The characters heard, in order."""
         return "".join(k for k in self.heard if len(k) == 1)
 
+    def exit_report(self):
+        """The program's log at its end: a sanitizer's report from its start
+        (its first records name what was left), else the log's last lines."""
+        text = open(os.path.join(self.home, "program.log")).read()
+        start = text.find("ERROR: LeakSanitizer")
+        if start < 0:
+            start = text.find("ERROR: AddressSanitizer")
+        if start >= 0 and len(text) - start > 8000:
+            return text[start:start + 6000] + "\n[…]\n" + text[-2000:]
+        return text[max(start, len(text) - 8000):] if start >= 0 else text[-4000:]
+
     def close(self):
         for mask in self.MASKS:
             Atspi.deregister_keystroke_listener(self.listener, None, mask, self.KINDS)
@@ -352,8 +363,7 @@ class Session:
                 self.app.terminate()
                 try:
                     if self.app.wait(WAIT) != 0:
-                        fail(f"the program quit with {self.app.returncode}: " +
-                             open(os.path.join(self.home, "program.log")).read()[-4000:])
+                        fail(f"the program quit with {self.app.returncode}: " + self.exit_report())
                 except subprocess.TimeoutExpired:
                     self.app.kill()
                     fail("the program did not quit when asked")

@@ -364,3 +364,43 @@ TEST(Lifecycle, AFailingBodyIsReportedToTheCaller) {
     ScreenDriver ui{ThrowingBody{}};
     EXPECT_THROW(ui.settle(), std::runtime_error);
 }
+
+namespace {
+// A screen that keeps itself alive while its own task waits, and cancels
+// that task when it disappears (as the posting form's delayed draft save).
+struct SelfKeeping : Component {
+    std::shared_ptr<Log> log;
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+    State<TaskHandle> waiting;
+    explicit SelfKeeping(std::shared_ptr<Log> l) : log(std::move(l)) {}
+    View body() override {
+        return Text("waiting")
+            .onAppear([this] {
+                auto keep = keepAlive();
+                waiting = spawn([keep]() -> Task<void> { co_await sleepFor(1h); });
+            })
+            .onDisappear([this] {
+                log->add("disappear");
+                waiting->cancel();
+            });
+    }
+};
+} // namespace
+
+// A host that goes away (the window closing) tells its screens they
+// disappear, so what they cancel there unwinds and frees them.
+TEST(Lifecycle, AHostThatGoesAwayTellsItsScreensTheyDisappear) {
+    VirtualRuntime rt;
+    auto log = std::make_shared<Log>();
+    SelfKeeping screen{log};
+    std::weak_ptr<int> alive = screen.alive;
+    {
+        ViewHost host{View(std::move(screen))};
+        host.render();
+        rt.runUntilIdle();
+    }
+    EXPECT_EQ(log->events, (std::vector<std::string>{"disappear"}));
+    rt.runUntilIdle();
+    EXPECT_TRUE(alive.expired()) << "the screen is still held by its task";
+    EXPECT_FALSE(rt.loop().hasPendingTimers());
+}
