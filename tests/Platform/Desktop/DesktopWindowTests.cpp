@@ -570,18 +570,22 @@ TEST(DesktopWindow, StartUpWorkWaitsForTheFirstFrame) {
 namespace {
 
 // A left tap at (x, y) in the window's coordinates.
+// The press and the release go into the queue together, as one click from
+// the server does: a window that wakes between two pushes (a loaded machine)
+// would otherwise meet the press alone, in a turn of its own.
 void pushTap(SDL_Window* sdl, int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.windowID = SDL_GetWindowID(sdl);
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
+    SDL_Event e[2]{};
+    e[0].type = SDL_MOUSEBUTTONDOWN;
+    e[0].button.timestamp = SDL_GetTicks();
+    e[0].button.button = SDL_BUTTON_LEFT;
+    e[0].button.state = SDL_PRESSED;
+    e[0].button.windowID = SDL_GetWindowID(sdl);
+    e[0].button.x = x;
+    e[0].button.y = y;
+    e[1] = e[0];
+    e[1].type = SDL_MOUSEBUTTONUP;
+    e[1].button.state = SDL_RELEASED;
+    SDL_PeepEvents(e, 2, SDL_ADDEVENT, 0, 0);
 }
 
 } // namespace
