@@ -473,6 +473,17 @@ bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size
     std::size_t i0 = best.i, j0 = best.j, length = 1;
     while (i0 > p && j0 > p && movedTo(was[i0 - 1], now[j0 - 1], dy)) --i0, --j0, ++length;
     while (i0 + length < wasEnd && j0 + length < nowEnd && movedTo(was[i0 + length], now[j0 + length], dy)) ++length;
+    // The run ends where the clip it lies in closes: what comes after is
+    // drawn outside the view (a ring in its row's own clip, past the list's
+    // edge), where no pixels move with it.
+    for (std::size_t k = 0, depth = 0; k < length; ++k) {
+        const DrawCommand::Kind kind = now[j0 + k].kind;
+        if (kind == DrawCommand::Kind::pushClip) ++depth;
+        else if (kind == DrawCommand::Kind::popClip && depth-- == 0) {
+            length = k;
+            break;
+        }
+    }
     if (length < 8) return false;
     // Drawn within the same clips, which do not move: the scroll view's.
     std::vector<std::size_t> wasClips, nowClips;

@@ -780,12 +780,19 @@ TEST(FramePainter, AScrolledFocusRingCutByItsRowsClipHasAWholePaintsPixels) {
         const char* name;
         double viewX; // the list's left, where it cuts the row
         double step;  // points scrolled up (or back down) each step
+        // The ring in its row's own clip, not cut to the list's, with the
+        // row across the list's bottom edge: what the ring draws outside
+        // the list moves with it, but not with the list's pixels.
+        bool ringInRowsClip = false;
+        double rowDown = 0;
     };
     const Case cases[] = {
         {"the row as wide as the list, scrolled a notch", 150, 40},
         {"the row as wide as the list, scrolled a little", 150, 3},
         {"the row cut by the list's left edge, scrolled a notch", 300, 40},
         {"the row cut by the list's left edge, scrolled a little", 300, 3},
+        {"the ring in its row's clip across the list's bottom, scrolled a notch", 150, 40, true, 60},
+        {"the ring in its row's clip across the list's bottom, scrolled a little", 150, 3, true, 60},
     };
     // Unscrolled (offset 0), the ringed row's clip is at 673.569.
     auto list = [&](const Case& c, double offset) {
@@ -801,7 +808,7 @@ TEST(FramePainter, AScrolledFocusRingCutByItsRowsClipHasAWholePaintsPixels) {
             t.font = Font::callout;
             out.push_back(t);
         }
-        const Rect row{150, 673.569 - offset, 820, 40.431};
+        const Rect row{150, 673.569 + c.rowDown - offset, 820, 40.431};
         out.push_back(oneColourDrawing(DrawCommand::Kind::pushClip, row, Color::clear));
         DrawCommand chip =
             oneColourDrawing(DrawCommand::Kind::fill, {389.418, row.y, 101.591, row.height}, Color::rgb(0.93, 0.95, 1));
@@ -817,7 +824,8 @@ TEST(FramePainter, AScrolledFocusRingCutByItsRowsClipHasAWholePaintsPixels) {
         out.push_back(label);
         out.push_back(oneColourDrawing(DrawCommand::Kind::popClip, {}, Color::clear));
         out.push_back(oneColourDrawing(DrawCommand::Kind::popClip, {}, Color::clear));
-        out.push_back(oneColourDrawing(DrawCommand::Kind::pushClip, row.intersection(view), Color::clear));
+        out.push_back(oneColourDrawing(DrawCommand::Kind::pushClip, c.ringInRowsClip ? row : row.intersection(view),
+                                       Color::clear));
         DrawCommand ring = oneColourDrawing(DrawCommand::Kind::stroke, {386.418, row.y - 3, 107.591, row.height + 6},
                                             Color::rgb(0, 0.48, 1));
         ring.shape = RoundedRectangle(8);
