@@ -65,6 +65,43 @@ EnvPtr detail::envWithEdits(const EnvPtr& base, const std::vector<const Mod*>& m
     return env;
 }
 
+bool detail::sameEnvironment(const Env& a, const Env& b) {
+    if (&a == &b) return true;
+    // A closure compares only when there is none.
+    if (a.refresh || b.refresh) return false;
+    if (a.roleColors != b.roleColors && (!a.roleColors || !b.roleColors || *a.roleColors != *b.roleColors))
+        return false;
+    const bool settings =
+        a.font == b.font && a.fontChosen == b.fontChosen && a.weight == b.weight && a.design == b.design &&
+        a.bold == b.bold && a.italic == b.italic && a.monospacedDigits == b.monospacedDigits &&
+        a.tracking == b.tracking && a.strikethrough == b.strikethrough &&
+        a.strikethroughColor == b.strikethroughColor && a.interpolation == b.interpolation &&
+        a.foreground == b.foreground && a.foregroundChosen == b.foregroundChosen &&
+        a.secondaryForeground == b.secondaryForeground && a.tint == b.tint && a.lineLimit == b.lineLimit &&
+        a.lineRange == b.lineRange && a.truncation == b.truncation && a.minimumScaleFactor == b.minimumScaleFactor &&
+        a.multilineAlignment == b.multilineAlignment && a.textCase == b.textCase &&
+        a.textSelectable == b.textSelectable && a.imageScale == b.imageScale && a.enabled == b.enabled &&
+        a.buttonStyle == b.buttonStyle && a.controlSize == b.controlSize && a.toggleStyle == b.toggleStyle &&
+        a.pickerStyle == b.pickerStyle && a.listStyle == b.listStyle && a.textFieldStyle == b.textFieldStyle &&
+        a.datePickerStyle == b.datePickerStyle && a.labelsHidden == b.labelsHidden &&
+        a.keyboardType == b.keyboardType && a.contentType == b.contentType && a.submitLabel == b.submitLabel &&
+        a.autocapitalization == b.autocapitalization && a.autocorrectionDisabled == b.autocorrectionDisabled &&
+        a.scrollDismissesKeyboard == b.scrollDismissesKeyboard &&
+        a.scrollContentBottomMargin == b.scrollContentBottomMargin && a.scrollAnchorY == b.scrollAnchorY &&
+        a.inList == b.inList && a.inMenu == b.inMenu && a.colorScheme == b.colorScheme &&
+        a.colorSchemePreferred == b.colorSchemePreferred && a.navigation == b.navigation &&
+        a.navigationScreen == b.navigationScreen;
+    if (!settings) return false;
+    // Entries made again (each rebuild of what sets them) compare by value.
+    const Env::Entry* x = a.entries.get();
+    const Env::Entry* y = b.entries.get();
+    for (; x != y; x = x->next.get(), y = y->next.get()) {
+        if (!x || !y || x->key != y->key || !x->equals || x->equals != y->equals || !x->equals(x->value, y->value))
+            return false;
+    }
+    return true;
+}
+
 void detail::rebuildLabel(Rebuild& b, Record& r) { b.content("l", r.node().children[0]); }
 
 void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) { Rebuild(*this, r, view, env).run(); }

@@ -326,7 +326,7 @@ private:
     View sheetItemErased(std::function<std::optional<std::string>()> itemId, std::function<View()> content,
                          std::function<void()> clear, std::function<void()> onDismiss) const;
     View destinationErased(std::type_index type, std::function<View(const std::any&)> destination) const;
-    View environmentErased(const void* key, std::any value) const;
+    View environmentErased(const void* key, std::any value, detail::AnyEquals equals) const;
 
     std::shared_ptr<const detail::Node> node_;
     std::shared_ptr<const detail::ModLink> mods_;
@@ -397,6 +397,12 @@ View Divider();
 // per identity: when a parent rebuilds, the new inputs are assigned to the
 // kept instance, while State, FocusState, StateObject, EnvironmentObject and
 // Environment members keep their own (their assignment keeps the old value).
+// One that says when its inputs are the same (its own `bool operator==(const
+// C&) const` over the plain members a parent gives it) keeps its body as
+// built when a parent rebuilt without a render from the root gives it equal
+// inputs in the same environment, unless its own state, or what it
+// observes, changed: a push onto a stack beside a menu leaves the menu as
+// it was built.
 class ComponentBase {
 public:
     ComponentBase() = default;
@@ -428,6 +434,11 @@ namespace detail {
 // inputs into the kept instance.
 using ComponentAssign = void (*)(ComponentBase& target, ComponentBase& source, bool copy);
 using ComponentClone = std::shared_ptr<ComponentBase> (*)(const ComponentBase& source);
+using ComponentEquals = bool (*)(const ComponentBase& a, const ComponentBase& b);
+template <class C>
+bool equalComponents(const ComponentBase& a, const ComponentBase& b) {
+    return static_cast<const C&>(a) == static_cast<const C&>(b);
+}
 template <class C>
 void assignComponent(ComponentBase& target, ComponentBase& source, bool copy) {
     if constexpr (std::is_copy_assignable_v<C>) {
@@ -444,15 +455,21 @@ std::shared_ptr<ComponentBase> cloneComponent(const ComponentBase& source) {
     if constexpr (std::is_copy_constructible_v<C>) return std::make_shared<C>(static_cast<const C&>(source));
     else return nullptr;
 }
-View componentNode(std::shared_ptr<ComponentBase> instance, const void* type, ComponentAssign assign, ComponentClone clone,
-                   const char* name, std::size_t size);
+View componentNode(std::shared_ptr<ComponentBase> instance, const void* type, ComponentAssign assign,
+                   ComponentClone clone, ComponentEquals equals, const char* name, std::size_t size);
+template <class C>
+constexpr ComponentEquals componentEquals() {
+    if constexpr (std::equality_comparable<C>) return &equalComponents<C>;
+    else return nullptr;
+}
 } // namespace detail
 
 template <class C>
     requires std::derived_from<C, ComponentBase>
 View::View(C component)
     : View(detail::componentNode(std::make_shared<C>(std::move(component)), detail::typeKey<C>(),
-                                 &detail::assignComponent<C>, &detail::cloneComponent<C>, typeid(C).name(), sizeof(C))) {}
+                                 &detail::assignComponent<C>, &detail::cloneComponent<C>, detail::componentEquals<C>(),
+                                 typeid(C).name(), sizeof(C))) {}
 
 // ---- template modifiers -----------------------------------------------------------
 
@@ -525,12 +542,16 @@ View View::navigationDestination(std::function<View(const R&)> destination) cons
 
 template <class T>
 View View::environmentObject(std::shared_ptr<T> object) const {
-    return environmentErased(detail::typeKey<T>(), std::any(std::move(object)));
+    return environmentErased(detail::typeKey<T>(), std::any(std::move(object)), &detail::anyEquals<std::shared_ptr<T>>);
 }
 
 template <class Key>
 View View::environment(typename Key::Value value) const {
-    return environmentErased(detail::typeKey<Key>(), std::any(std::move(value)));
+    using V = typename Key::Value;
+    // Values without == never compare equal (the environment differs each time).
+    detail::AnyEquals equals = nullptr;
+    if constexpr (std::equality_comparable<V>) equals = &detail::anyEquals<V>;
+    return environmentErased(detail::typeKey<Key>(), std::any(std::move(value)), equals);
 }
 
 } // namespace tundo::platform::ui

@@ -311,7 +311,8 @@ void ViewHost::render() {
             im.root->layer = layer;
             layer->content = im.root.get();
             auto env = std::make_shared<Env>(im.rootEnv);
-            if (im.windowScheme && !im.rootEnv.find(typeKey<ColorSchemeKey>())) env->set(typeKey<ColorSchemeKey>(), *im.windowScheme);
+            if (im.windowScheme && !im.rootEnv.find(typeKey<ColorSchemeKey>()))
+                env->set(typeKey<ColorSchemeKey>(), *im.windowScheme, &anyEquals<ColorScheme>);
             im.hasUnbuiltRows = false;
             im.reconcile(*im.root, rootView_, env);
         }
@@ -483,15 +484,18 @@ bool ViewHost::Impl::rewindowLazyRows() {
         ++rowsRewindowed;
         rebuildingAlone = target;
         rewindowing = target;
+        keepsUnchangedComponents = true;
         try {
             reconcile(*target, target->view, target->inheritedEnv);
         } catch (...) {
             rebuildingAlone = nullptr;
             rewindowing = nullptr;
+            keepsUnchangedComponents = false;
             throw;
         }
         rebuildingAlone = nullptr;
         rewindowing = nullptr;
+        keepsUnchangedComponents = false;
         if (layers.size() != layerCount || !canRebuildAlone(*target)) return false;
     }
     return true;
@@ -502,13 +506,18 @@ void ViewHost::Impl::fieldTextSet() {
 }
 
 bool ViewHost::Impl::canRebuildAlone(const Record& r) const {
-    // Layers and navigation bookkeeping are made by renders from the root.
+    // Layers are made by renders from the root. A navigation stack's
+    // screens are not: rebuilt with it, its path pushes and pops, the
+    // screens under its top keeping their bodies as a render from the root
+    // would (what they present is a layer, and so from the root).
     for (auto& l : layers)
         if (l->kind != LayerKind::root)
             for (const Record* p = l->presenter; p; p = p->parent)
                 if (p == &r) return false;
     std::function<bool(const Record&)> plain = [&](const Record& x) {
-        if (auto fromRoot = kindOf(x.kind()).needsRenderFromRoot; fromRoot && fromRoot(x)) return false;
+        if (auto fromRoot = kindOf(x.kind()).needsRenderFromRoot;
+            fromRoot && x.kind() != NodeKind::navigationStack && fromRoot(x))
+            return false;
         for (const Mod* m : x.mods)
             if (m->kind == ModKind::destinationFlag) return false;
         for (auto& c : x.children)
@@ -540,13 +549,16 @@ bool ViewHost::Impl::rebuildChangedComponents() {
         if (!live || !*live || !(*live)->needsBody) continue;
         Record& r = **live;
         rebuildingAlone = &r;
+        keepsUnchangedComponents = true;
         try {
             reconcile(r, r.view, r.inheritedEnv);
         } catch (...) {
             rebuildingAlone = nullptr;
+            keepsUnchangedComponents = false;
             throw;
         }
         rebuildingAlone = nullptr;
+        keepsUnchangedComponents = false;
         // It started presenting, or now holds what only a render from the
         // root sets up.
         if (layers.size() != layerCount || !canRebuildAlone(r)) return false;

@@ -290,7 +290,7 @@ View View::toolbarBackground(Visibility v) const { return TUNDO_MOD(toolbarBackg
 View View::toolbarColorScheme(ColorScheme s) const { return TUNDO_MOD(toolbarColorScheme, s); }
 View View::preferredColorScheme(ColorScheme s) const {
     return envEdit(*this, [s](Env& e) {
-        e.set(typeKey<ColorSchemeKey>(), s);
+        e.set(typeKey<ColorSchemeKey>(), s, &anyEquals<ColorScheme>);
         e.colorSchemePreferred = true;
     });
 }
@@ -317,9 +317,9 @@ View View::destinationErased(std::type_index type, std::function<View(const std:
 View View::navigationDestination(Binding<bool> isPresented, std::function<View()> destination) const {
     return TUNDO_MOD(destinationFlag, (DestinationFlagData{std::move(isPresented), std::move(destination)}));
 }
-View View::environmentErased(const void* key, std::any value) const {
+View View::environmentErased(const void* key, std::any value, AnyEquals equals) const {
     auto shared = std::make_shared<std::any>(std::move(value));
-    return envEdit(*this, [key, shared](Env& e) { e.set(key, *shared); });
+    return envEdit(*this, [key, shared, equals](Env& e) { e.set(key, *shared, equals); });
 }
 
 #undef TUNDO_MOD

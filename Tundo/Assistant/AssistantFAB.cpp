@@ -26,7 +26,9 @@ Task<void> AssistantFAB::refreshUnread() {
 View AssistantFAB::body() {
     auto c = controller.shared();
     auto s = services.shared();
-    auto router = deepLinkRouter.shared();
+    // The router is read as the sheet opens a route, so the button is not
+    // rebuilt by every link the app opens.
+    auto keep = keepAlive();
     const std::int64_t unread = *c->unreadCount;
 
     View disc = Button(ZStack({Circle()
@@ -57,11 +59,13 @@ View AssistantFAB::body() {
                             });
     return ZStack(Alignment::topTrailing, {disc, badge})
         .task(*c->isOpen, [this] { return refreshUnread(); })
-        .sheet(presented, [s, c, router] {
+        .sheet(presented, [this, keep, s, c] {
             return View(AssistantSheet(
-                            s, [router](const std::string& id) { router->pending = Route::taskDetail(id); },
-                            [router](const std::string& id) { router->pending = Route::agreementDetail(id); },
-                            [router] { router->pending = Route::availability(); }))
+                            s, [this, keep](const std::string& id) { deepLinkRouter->pending = Route::taskDetail(id); },
+                            [this, keep](const std::string& id) {
+                                deepLinkRouter->pending = Route::agreementDetail(id);
+                            },
+                            [this, keep] { deepLinkRouter->pending = Route::availability(); }))
                 .environmentObject(s)
                 .environmentObject(c);
         });

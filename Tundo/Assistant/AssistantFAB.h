@@ -45,6 +45,8 @@ struct AssistantFAB : platform::ui::Component {
     static std::string badgeText(std::int64_t count);
 
     platform::ui::View body() override;
+    // No inputs: rebuilt around it, it keeps its body.
+    bool operator==(const AssistantFAB&) const { return true; }
 
 private:
     platform::Task<void> refreshUnread();

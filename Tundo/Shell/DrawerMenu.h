@@ -21,6 +21,7 @@ struct DrawerLink {
     std::string id;
     platform::ui::LocalizedString label;
     Route route;
+    friend bool operator==(const DrawerLink&, const DrawerLink&) = default;
 };
 
 struct DrawerGroup {
@@ -30,6 +31,7 @@ struct DrawerGroup {
     platform::ui::LocalizedString title;
     std::string icon;
     std::vector<DrawerLink> links;
+    friend bool operator==(const DrawerGroup&, const DrawerGroup&) = default;
 };
 
 // A menu text whose key is its English text.

@@ -39,6 +39,9 @@ struct LeftDrawer : platform::ui::Component {
     std::vector<DrawerGroup> groups;
 
     platform::ui::View body() override;
+    // Its menu is its one input: a push or a drawer moving beside it keeps
+    // its body.
+    bool operator==(const LeftDrawer& other) const { return groups == other.groups; }
 
     platform::Task<void> loadLocalContext();
     // What the local-context button names for this user; may ask for the

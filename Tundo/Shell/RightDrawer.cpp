@@ -41,11 +41,12 @@ std::vector<DrawerGroup> RightDrawer::menu() {
 RightDrawer::RightDrawer() : groups(menu()) {}
 
 View RightDrawer::body() {
-    auto drawers = drawerController.shared();
-    auto path = pathHolder.shared();
-    auto choose = [drawers, path](const Route& route) {
-        drawers->close();
-        path->push(route);
+    // Read as a link is chosen: the body observes neither the drawers nor
+    // the path, so a push or a drawer moving does not rebuild the menu.
+    auto keep = keepAlive();
+    auto choose = [this, keep](const Route& route) {
+        drawerController->close();
+        pathHolder->push(route);
     };
 
     View header = VStack({.alignment = HorizontalAlignment::leading, .spacing = 4},

@@ -22,6 +22,9 @@ struct RightDrawer : platform::ui::Component {
     std::vector<DrawerGroup> groups;
 
     platform::ui::View body() override;
+    // Its menu is its one input: a push or a drawer moving beside it keeps
+    // its body.
+    bool operator==(const RightDrawer& other) const { return groups == other.groups; }
 
     static std::vector<DrawerGroup> menu();
 };

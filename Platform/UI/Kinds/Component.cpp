@@ -8,12 +8,27 @@
 
 namespace tundo::platform::ui::detail {
 
-View componentNode(std::shared_ptr<ComponentBase> instance, const void* type, ComponentAssign assign, ComponentClone clone,
-                   const char* name, std::size_t size) {
-    return makeNode(NodeKind::component, ComponentData{std::move(instance), type, assign, clone, name, size});
+View componentNode(std::shared_ptr<ComponentBase> instance, const void* type, ComponentAssign assign,
+                   ComponentClone clone, ComponentEquals equals, const char* name, std::size_t size) {
+    return makeNode(NodeKind::component, ComponentData{std::move(instance), type, assign, clone, equals, name, size});
 }
 
 namespace {
+
+// Given equal inputs (by its own ==) in the same environment, with nothing
+// in its body changed since it was built (no state, observation or row
+// window), while nothing outside the changed components may have changed:
+// its body stays as built, and so do its observations.
+bool keepsBody(Rebuild& b, Record& r, const ComponentData& data) {
+    if (!b.host.keepsUnchangedComponents || !data.equals || r.needsBody || !r.component) return false;
+    if (r.component == data.instance || b.host.rebuildingAlone == &r) return false;
+    if (!b.envBefore() || !r.env || !sameEnvironment(*b.envBefore(), *r.env)) return false;
+    if (!data.equals(*r.component, *data.instance)) return false;
+    for (auto& c : r.children)
+        if (c->role == Role::content && (c->slot == "body" || c->slot.starts_with("body@")))
+            return keepsAsBuilt(b.host, *c, r.layer);
+    return false;
+}
 
 // The kept instance takes the new inputs (unless it is the very instance
 // the last view gave), then its body runs as this component's.
@@ -24,6 +39,13 @@ void rebuildComponent(Rebuild& b, Record& r) {
     const Node& before = b.before.node();
     const ComponentBase* lastSource = before.kind == NodeKind::component ? nodeData<ComponentData>(before).instance.get() : nullptr;
     auto& data = r.data<ComponentData>();
+    if (keepsBody(b, r, data)) {
+        for (auto& c : r.children)
+            if (c->role == Role::content && (c->slot == "body" || c->slot.starts_with("body@"))) {
+                b.keepBuilt(c->slot);
+                return;
+            }
+    }
     if (!r.component) {
         r.component = data.instance;
         if (ComponentAccess::isMounted(*r.component)) {

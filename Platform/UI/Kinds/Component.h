@@ -11,6 +11,7 @@ struct ComponentData {
     const void* type = nullptr;
     ComponentAssign assign = nullptr;
     ComponentClone clone = nullptr;
+    ComponentEquals equals = nullptr; // none: its inputs do not compare
     const char* name = "";
     std::size_t size = 0;
 };

@@ -177,10 +177,8 @@ void rebuildScreens(Rebuild& b, Record& r) {
     }
 }
 
-// Whether `x`, in a hidden screen's body, can stay as it was built: nothing
-// in it changed or presents (its layers are set up by reconciling it), and
-// it declares no destinations (their views, made by its body, may read what
-// the body was given since).
+} // namespace
+
 bool keepsAsBuilt(const ViewHost::Impl& im, const Record& x, const Layer* layer) {
     if (x.needsBody || x.layer != layer) return false;
     if (auto fromRoot = kindOf(x.kind()).needsRenderFromRoot; fromRoot && fromRoot(x)) return false;
@@ -192,6 +190,8 @@ bool keepsAsBuilt(const ViewHost::Impl& im, const Record& x, const Layer* layer)
     return std::all_of(x.children.begin(), x.children.end(),
                        [&](const auto& c) { return keepsAsBuilt(im, *c, layer); });
 }
+
+namespace {
 
 // The screens are set up after the other children; the root is one of them.
 void noContent(Rebuild&, Record&) {}

@@ -139,6 +139,10 @@ struct ViewHost::Impl {
     std::vector<std::weak_ptr<detail::Record*>> changedComponents;
     // The component being rebuilt on its own: its inputs stay as they are.
     detail::Record* rebuildingAlone = nullptr;
+    // Set while changed components are rebuilt without a render from the
+    // root: nothing else changed that a body may read, so a component given
+    // equal inputs in the same environment keeps its body as built.
+    bool keepsUnchangedComponents = false;
     // A screen under the top of its stack that nothing in changed: it takes
     // its new inputs and modifiers, but its body stays as it was built
     // (NavigationStack.cpp), until it is revealed or its own state changes.

@@ -46,6 +46,8 @@ public:
     Record& record;
     // The view it had (an empty one when new).
     const View before;
+    // Its environment as it was (null when new).
+    const EnvPtr& envBefore() const { return envBefore_; }
     // Its shown text as it was (a text's; KindEntries::rebuild sets it).
     std::string textBefore;
     // A content child in `slot`, in the record's environment or `env`.
@@ -86,6 +88,14 @@ private:
 // this render (no changed state, no layer or stack of its own, no
 // destinations).
 bool canKeepHiddenScreen(const ViewHost::Impl& im, const Record& screen, const NavigationContext* nav, int index);
+// Whether `x` can stay as it was built: nothing in it changed or presents
+// (what is in `layer`, with no layer, stack or pushed link of its own), and
+// it declares no destinations (their views, made by its body, may read what
+// the body was given since).
+bool keepsAsBuilt(const ViewHost::Impl& im, const Record& x, const Layer* layer);
+// Whether what is read of `a` and `b` is the same: every setting, and the
+// keyed entries one by one (values whose type has no == differ).
+bool sameEnvironment(const Env& a, const Env& b);
 // Moves a kept hidden screen's body into `layer` and notes what a render
 // notes of it (a preferred scheme, rows left unbuilt).
 void reattachHiddenBody(ViewHost::Impl& im, Record& body, Layer* layer);

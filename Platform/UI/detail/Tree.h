@@ -150,6 +150,7 @@ struct ModLink {
 struct NavigationContext;
 struct PresentationContext;
 
+// A setting added here is compared in sameEnvironment (Reconcile.cpp).
 struct Env {
     Font font = Font::body;
     // Set by .font(): a control's own default font then gives way to it.
@@ -206,11 +207,13 @@ struct Env {
     bool colorSchemePreferred = false;
     // The app's own colours for the platform's roles, if it gives any.
     std::shared_ptr<const RoleColors> roleColors;
-    // Keyed entries (environment objects and values), innermost first.
+    // Keyed entries (environment objects and values), innermost first;
+    // `equals` compares two values of the key's type (none: never equal).
     struct Entry {
         const void* key;
         std::any value;
         std::shared_ptr<const Entry> next;
+        AnyEquals equals = nullptr;
     };
     std::shared_ptr<const Entry> entries;
     NavigationContext* navigation = nullptr;
@@ -221,9 +224,9 @@ struct Env {
             if (e->key == key) return &e->value;
         return nullptr;
     }
-    void set(const void* key, std::any value) {
+    void set(const void* key, std::any value, AnyEquals equals = nullptr) {
         if (key == typeKey<ColorSchemeKey>()) colorScheme = std::any_cast<ColorScheme>(value);
-        entries = std::make_shared<Entry>(Entry{key, std::move(value), entries});
+        entries = std::make_shared<Entry>(Entry{key, std::move(value), entries, equals});
     }
     // The font with the weight, design and traits set around it applied.
     Font resolvedFont() const {

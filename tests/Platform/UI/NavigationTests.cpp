@@ -925,3 +925,125 @@ TEST_F(HiddenScreens, AChangeInsideAKeptHiddenScreenIsFollowed) {
     EXPECT_TRUE(ui.exists(withText("w1-inner items 5 taps 0")));
     EXPECT_TRUE(ui.exists(withText("around w1")));
 }
+
+namespace {
+
+struct MarkKey {
+    using Value = std::string;
+    static Value defaultValue() { return ""; }
+};
+
+// A menu beside a stack, as a drawer beside the app's screens: its one input
+// is the entry it shows as chosen, and it reads a mark from its environment.
+struct CountedMenu : Component {
+    EnvironmentObject<PathHolder> holder;
+    Environment<MarkKey> mark;
+    std::string chosen;
+    std::shared_ptr<Screens> log;
+    CountedMenu(std::string c, std::shared_ptr<Screens> l) : chosen(std::move(c)), log(std::move(l)) {}
+    bool operator==(const CountedMenu& other) const { return chosen == other.chosen; }
+    View body() override {
+        ++log->bodies["menu"];
+        return VStack({Text("chosen " + chosen + *mark), Button("menu 7", [this] { holder->push(Detail{"7"}); })});
+    }
+};
+
+// The stack and the menu side by side; the shell observes the path (it
+// gives the stack its binding) and, when asked to, tells the menu the top.
+struct ShellWithMenu : Component {
+    EnvironmentObject<PathHolder> holder;
+    EnvironmentObject<Suffix> suffix;
+    std::shared_ptr<Screens> log;
+    bool menuShowsTop = false;
+    ShellWithMenu(std::shared_ptr<Screens> l, bool showsTop) : log(std::move(l)), menuShowsTop(showsTop) {}
+    View body() override {
+        ++log->bodies["shell"];
+        auto h = holder.shared();
+        auto l = log;
+        std::string top = "-";
+        if (menuShowsTop && !h->path->empty())
+            if (const auto* d = std::get_if<Detail>(&h->path->back())) top = d->id;
+        const std::string mark = *observe(*suffix.shared()).text;
+        return HStack({NavigationStack<Route>(
+                           bind(h->path),
+                           View(CountedScreen("root", "", l)).navigationDestination<Route>([l](const Route& r) -> View {
+                               const auto* d = std::get_if<Detail>(&r);
+                               return CountedScreen(d ? d->id : "?", "", l);
+                           })),
+                       View(CountedMenu(top, l)).environment<MarkKey>(mark)});
+    }
+};
+
+} // namespace
+
+// A push or a pop rebuilds what holds the stack and the screen that comes on
+// top; a component beside it given the same inputs in the same environment
+// keeps its body (and still acts), one whose input or environment changed
+// is rebuilt. The screen revealed by Back has its state.
+TEST(NavigationBesideAMenu, APushOrPopRebuildsOnlyWhatChanged) {
+    struct Case {
+        const char* name;
+        bool menuShowsTop;
+        std::function<void(ScreenDriver&, PathHolder&, Suffix&)> change;
+        std::map<std::string, int> bodies;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a push",
+         false,
+         [](ScreenDriver& ui, PathHolder& h, Suffix&) {
+             h.push(Detail{"3"});
+             ui.settle();
+         },
+         {{"3", 1}, {"shell", 1}},
+         "3 items 0 taps 0"},
+        {"a pop",
+         false,
+         [](ScreenDriver& ui, PathHolder&, Suffix&) { ASSERT_TRUE(ui.back()); },
+         {{"1", 1}, {"shell", 1}},
+         "1 items 0 taps 1"},
+        {"a push from the menu",
+         false,
+         [](ScreenDriver& ui, PathHolder&, Suffix&) { ui.tap(withText("menu 7")); },
+         {{"7", 1}, {"shell", 1}},
+         "7 items 0 taps 0"},
+        {"a push that changes the menu's input",
+         true,
+         [](ScreenDriver& ui, PathHolder& h, Suffix&) {
+             h.push(Detail{"3"});
+             ui.settle();
+         },
+         {{"3", 1}, {"shell", 1}, {"menu", 1}},
+         "chosen 3"},
+        {"the menu's environment changed",
+         false,
+         [](ScreenDriver& ui, PathHolder&, Suffix& s) {
+             s.text = "!";
+             ui.settle();
+         },
+         {{"2", 1}, {"shell", 1}, {"menu", 1}},
+         "chosen -!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualRuntime rt;
+        auto log = std::make_shared<Screens>();
+        auto holder = std::make_shared<PathHolder>();
+        auto suffix = std::make_shared<Suffix>();
+        // Under a preferred scheme, as the app's screens are: its entry in
+        // the environment, made again with each rebuild, is the same.
+        ScreenDriver ui{View(ShellWithMenu(log, c.menuShowsTop)).preferredColorScheme(ColorScheme::dark)};
+        ui.environmentObject(holder);
+        ui.environmentObject(suffix);
+        ui.settle();
+        holder->push(Detail{"1"});
+        ui.settle();
+        ui.tap(withText("tap 1"));
+        holder->push(Detail{"2"});
+        ui.settle();
+        log->bodies.clear();
+        c.change(ui, *holder, *suffix);
+        EXPECT_EQ(log->bodies, c.bodies);
+        EXPECT_TRUE(ui.exists(withText(c.shown)));
+    }
+}
