@@ -180,9 +180,14 @@ void rebuildScreens(Rebuild& b, Record& r) {
 // Whether `x`, in a hidden screen's body, can stay as it was built: nothing
 // in it changed or presents (its layers are set up by reconciling it), and
 // it declares no destinations (their views, made by its body, may read what
-// the body was given since).
-bool keepsAsBuilt(const ViewHost::Impl& im, const Record& x, const Layer* layer) {
-    if (x.needsBody || x.layer != layer) return false;
+// the body was given since). A change waits while the screen is covered
+// where the host defers those (then it is kept among the waiting).
+bool keepsAsBuilt(ViewHost::Impl& im, Record& x, const Layer* layer) {
+    if (x.layer != layer) return false;
+    if (x.needsBody) {
+        if (!im.defersCovered()) return false;
+        im.waitCovered(x);
+    }
     if (auto fromRoot = kindOf(x.kind()).needsRenderFromRoot; fromRoot && fromRoot(x)) return false;
     for (const Mod* m : x.mods)
         if (m->kind == ModKind::destination || m->kind == ModKind::destinationFlag) return false;
@@ -501,13 +506,15 @@ void drawNavigationStack(Painter& p, const Record& r) {
 
 } // namespace
 
-bool canKeepHiddenScreen(const ViewHost::Impl& im, const Record& screen, const NavigationContext* nav, int index) {
-    if (!screen.stamp || !screen.component || screen.needsBody || !screen.inheritedEnv) return false;
+bool canKeepHiddenScreen(ViewHost::Impl& im, Record& screen, const NavigationContext* nav, int index) {
+    if (!screen.stamp || !screen.component || (screen.needsBody && !im.defersCovered()) || !screen.inheritedEnv)
+        return false;
     if (screen.inheritedEnv->navigation != nav || screen.inheritedEnv->navigationScreen != index) return false;
     // Found keepable when it was last kept, and nothing in it changed since.
     if (screen.keptAsBuilt && !im.buildAllRows) return true;
     for (auto& c : screen.children)
         if (c->role == Role::content && !keepsAsBuilt(im, *c, screen.layer)) return false;
+    if (screen.needsBody) im.waitCovered(screen);
     return true;
 }
 

@@ -83,9 +83,9 @@ private:
 
 // Whether `screen`, under the top of its stack at `index`, may keep its
 // body as built: it was built there before, and nothing in its body needs
-// this render (no changed state, no layer or stack of its own, no
-// destinations).
-bool canKeepHiddenScreen(const ViewHost::Impl& im, const Record& screen, const NavigationContext* nav, int index);
+// this render (no changed state unless the host defers those, no layer or
+// stack of its own, no destinations).
+bool canKeepHiddenScreen(ViewHost::Impl& im, Record& screen, const NavigationContext* nav, int index);
 // Moves a kept hidden screen's body into `layer` and notes what a render
 // notes of it (a preferred scheme, rows left unbuilt).
 void reattachHiddenBody(ViewHost::Impl& im, Record& body, Layer* layer);
