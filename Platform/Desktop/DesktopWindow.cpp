@@ -799,6 +799,7 @@ void DesktopWindow::run(RealMainLoop& loop) {
     FrameLog& log = im.log;
     im.host.setTimesPasses(bool(log));
     im.host.setDefersLazyMargins(true);
+    im.host.setDefersCoveredChanges(true);
     if (log) log.begin();
     if (im.host.needsRender()) im.host.render();
     // The first frame shows what the first render laid out at once: the work

@@ -270,10 +270,30 @@ bool ViewHost::useIdleTurn() {
         im.scrolled();
         return true;
     }
+    if (!im.coveredChanges.empty()) {
+        // What changed under a cover while it stayed covered: rebuilt now,
+        // each alone where it can be, though still covered.
+        auto waiting = std::move(im.coveredChanges);
+        im.coveredChanges.clear();
+        bool any = false;
+        for (auto& w : waiting)
+            if (auto live = w.lock(); live && *live && (*live)->needsBody) {
+                for (detail::Record* x = *live; x; x = x->parent) x->keptAsBuilt = false;
+                im.changedComponents.push_back(w);
+                any = true;
+            }
+        if (any) {
+            im.catchingUpCovered = true;
+            im.scrolled();
+            return true;
+        }
+    }
     return detail::tidyLayout(im);
 }
 
 void ViewHost::setDefersLazyMargins(bool defers) { impl_->defersLazyMargins = defers; }
+
+void ViewHost::setDefersCoveredChanges(bool defers) { impl_->defersCoveredChanges = defers; }
 
 void ViewHost::render() {
     Impl& im = *impl_;
@@ -324,6 +344,7 @@ void ViewHost::render() {
             im.fullRenderPending = true;
             im.needsAnotherRender = true;
         }
+        im.catchingUpCovered = false;
         im.updateFocus();
         im.animator.beginLayout(hasMainLoop() ? mainLoop().now() : MainLoop::TimePoint{}, im.transaction, true, firstNew);
         im.lazyRowsMissing = false;
@@ -428,6 +449,12 @@ void ViewHost::Impl::componentChanged(Record& r) {
         return;
     }
     r.needsBody = true;
+    // Covered, it waits (asking for no render); in a render the tree is
+    // half made, and the next render sees what covers it.
+    if (defersCovered() && !rendering && waitsWhileCovered(r)) {
+        waitCovered(r);
+        return;
+    }
     changedComponents.push_back(r.alive);
     gComponentChange = true;
     host->invalidate();
@@ -527,9 +554,54 @@ bool ViewHost::Impl::canRebuildAlone(const Record& r) const {
     return plain(r);
 }
 
+bool ViewHost::Impl::waitsWhileCovered(const Record& r) const {
+    bool covered = false;
+    for (const Record* x = &r; x && !covered; x = x->parent)
+        if (x->role == Role::screen && x->parent && x->parent->navigation) {
+            const auto& screens = x->parent->navigation->screens;
+            covered = !screens.empty() && screens.back() != x;
+        }
+    bool below = false;
+    for (const auto& l : layers) {
+        if (covered) break;
+        if (l.get() == r.layer) below = true;
+        else if (below && (l->kind == LayerKind::sheet || l->kind == LayerKind::fullScreenCover)) covered = true;
+    }
+    if (!covered) return false;
+    // What covers it may be made by it: a layer it presents, a screen its
+    // link pushed or the destinations its body declares build (those on
+    // its own view come from its parent).
+    if (!canRebuildAlone(r)) return false;
+    std::function<bool(const Record&)> declares = [&](const Record& x) {
+        for (const auto& c : x.children) {
+            for (const Mod* m : c->mods)
+                if (m->kind == ModKind::destination) return true;
+            if (declares(*c)) return true;
+        }
+        return false;
+    };
+    return !declares(r);
+}
+
+void ViewHost::Impl::waitCovered(Record& r) {
+    for (auto& w : coveredChanges)
+        if (auto live = w.lock(); live && *live == &r) return;
+    coveredChanges.push_back(r.alive);
+}
+
 bool ViewHost::Impl::rebuildChangedComponents() {
     auto changed = std::move(changedComponents);
     changedComponents.clear();
+    // What waited under a cover is rebuilt once it shows.
+    if (!coveredChanges.empty() && defersCovered()) {
+        auto waiting = std::move(coveredChanges);
+        coveredChanges.clear();
+        for (auto& w : waiting)
+            if (auto live = w.lock(); live && *live && (*live)->needsBody) {
+                if (waitsWhileCovered(**live)) coveredChanges.push_back(w);
+                else changed.push_back(w);
+            }
+    }
     auto depth = [](const Record* r) {
         int d = 0;
         for (; r; r = r->parent) ++d;
@@ -538,6 +610,10 @@ bool ViewHost::Impl::rebuildChangedComponents() {
     std::vector<std::pair<int, std::weak_ptr<Record*>>> order;
     for (auto& w : changed)
         if (auto live = w.lock(); live && *live && (*live)->needsBody) {
+            if (defersCovered() && waitsWhileCovered(**live)) {
+                waitCovered(**live);
+                continue;
+            }
             if (!canRebuildAlone(**live)) return false;
             order.emplace_back(depth(*live), w);
         }

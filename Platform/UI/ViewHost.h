@@ -100,6 +100,10 @@ public:
     // leaving the half viewport either side to an idle turn (a window's
     // opening frames; off by default).
     void setDefersLazyMargins(bool defers);
+    // Whether a component changed under the top screen of its stack, or
+    // under a sheet or cover, waits to be rebuilt until it shows again or
+    // an idle turn (the window's; off by default).
+    void setDefersCoveredChanges(bool defers);
 
     std::vector<DrawCommand> drawList() const;
     // What the window shows where the draw list leaves it bare: the system

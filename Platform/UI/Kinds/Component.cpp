@@ -58,8 +58,9 @@ void rebuildComponent(Rebuild& b, Record& r) {
     } else if (r.component != data.instance && b.host.rebuildingAlone != &r && data.instance.get() != lastSource) {
         data.assign(*r.component, *data.instance, ComponentAccess::isMounted(*data.instance));
     }
-    // A hidden screen whose body nothing changed keeps it as built (and
-    // what it observes): it runs again when the screen is revealed.
+    // A hidden screen whose body nothing changed (or whose changes wait
+    // while it is covered) keeps it as built, and what it observes: it runs
+    // again when the screen is revealed.
     if (b.host.keepingHiddenScreen == &r) {
         for (auto& c : r.children)
             if (c->role == Role::content && (c->slot == "body" || c->slot.starts_with("body@"))) {

@@ -179,8 +179,17 @@ void rebuildScreens(Rebuild& b, Record& r) {
 
 } // namespace
 
-bool keepsAsBuilt(const ViewHost::Impl& im, const Record& x, const Layer* layer) {
-    if (x.needsBody || x.layer != layer) return false;
+// Whether `x` can stay as it was built: nothing in it changed or presents
+// (its layers are set up by reconciling it), and it declares no
+// destinations (their views, made by its body, may read what the body was
+// given since). In a covered screen (`covered`), a change waits where the
+// host defers those (then it is kept among the waiting).
+bool keepsAsBuilt(ViewHost::Impl& im, Record& x, const Layer* layer, bool covered) {
+    if (x.layer != layer) return false;
+    if (x.needsBody) {
+        if (!covered || !im.defersCovered()) return false;
+        im.waitCovered(x);
+    }
     if (auto fromRoot = kindOf(x.kind()).needsRenderFromRoot; fromRoot && fromRoot(x)) return false;
     for (const Mod* m : x.mods)
         if (m->kind == ModKind::destination || m->kind == ModKind::destinationFlag) return false;
@@ -188,7 +197,7 @@ bool keepsAsBuilt(const ViewHost::Impl& im, const Record& x, const Layer* layer)
         (lazyRows(x).lazyFirst > 0 || lazyRows(x).lazyLast < lazyRows(x).lazyCount))
         return false;
     return std::all_of(x.children.begin(), x.children.end(),
-                       [&](const auto& c) { return keepsAsBuilt(im, *c, layer); });
+                       [&](const auto& c) { return keepsAsBuilt(im, *c, layer, covered); });
 }
 
 namespace {
@@ -501,13 +510,15 @@ void drawNavigationStack(Painter& p, const Record& r) {
 
 } // namespace
 
-bool canKeepHiddenScreen(const ViewHost::Impl& im, const Record& screen, const NavigationContext* nav, int index) {
-    if (!screen.stamp || !screen.component || screen.needsBody || !screen.inheritedEnv) return false;
+bool canKeepHiddenScreen(ViewHost::Impl& im, Record& screen, const NavigationContext* nav, int index) {
+    if (!screen.stamp || !screen.component || (screen.needsBody && !im.defersCovered()) || !screen.inheritedEnv)
+        return false;
     if (screen.inheritedEnv->navigation != nav || screen.inheritedEnv->navigationScreen != index) return false;
     // Found keepable when it was last kept, and nothing in it changed since.
     if (screen.keptAsBuilt && !im.buildAllRows) return true;
     for (auto& c : screen.children)
-        if (c->role == Role::content && !keepsAsBuilt(im, *c, screen.layer)) return false;
+        if (c->role == Role::content && !keepsAsBuilt(im, *c, screen.layer, true)) return false;
+    if (screen.needsBody) im.waitCovered(screen);
     return true;
 }
 

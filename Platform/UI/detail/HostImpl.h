@@ -147,6 +147,23 @@ struct ViewHost::Impl {
     // its new inputs and modifiers, but its body stays as it was built
     // (NavigationStack.cpp), until it is revealed or its own state changes.
     detail::Record* keepingHiddenScreen = nullptr;
+    // The window's: a component changed under the top screen of its stack,
+    // or under a sheet or cover, is not rebuilt while it is covered. It is
+    // when it shows again, or in a turn with nothing to do (useIdleTurn), so
+    // its onChange and tasks still follow it; no frame of the screen on top
+    // runs the bodies of those it covers.
+    bool defersCoveredChanges = false;
+    // Marked while covered, kept marked (needsBody) until then.
+    std::vector<std::weak_ptr<detail::Record*>> coveredChanges;
+    // The render the idle turn asked for rebuilds them: none waits in it.
+    bool catchingUpCovered = false;
+    bool defersCovered() const { return defersCoveredChanges && !catchingUpCovered; }
+    // Whether a change of `r` waits: it is in a screen under the top of its
+    // stack (at any depth of stacks) or in a layer under a sheet or cover,
+    // as the last render left them, and makes nothing of what covers it.
+    bool waitsWhileCovered(const detail::Record& r) const;
+    // Keeps `r` (marked) among those waiting, once.
+    void waitCovered(detail::Record& r);
     // Marks `r` (a component) to be rebuilt and schedules a render.
     void componentChanged(detail::Record& r);
     // A field's text was set through its binding: the change has asked for

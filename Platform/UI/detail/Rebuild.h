@@ -85,14 +85,15 @@ private:
 
 // Whether `screen`, under the top of its stack at `index`, may keep its
 // body as built: it was built there before, and nothing in its body needs
-// this render (no changed state, no layer or stack of its own, no
-// destinations).
-bool canKeepHiddenScreen(const ViewHost::Impl& im, const Record& screen, const NavigationContext* nav, int index);
+// this render (no changed state unless the host defers those, no layer or
+// stack of its own, no destinations).
+bool canKeepHiddenScreen(ViewHost::Impl& im, Record& screen, const NavigationContext* nav, int index);
 // Whether `x` can stay as it was built: nothing in it changed or presents
 // (what is in `layer`, with no layer, stack or pushed link of its own), and
 // it declares no destinations (their views, made by its body, may read what
-// the body was given since).
-bool keepsAsBuilt(const ViewHost::Impl& im, const Record& x, const Layer* layer);
+// the body was given since). In a covered screen (`covered`) a change may
+// wait instead (see canKeepHiddenScreen).
+bool keepsAsBuilt(ViewHost::Impl& im, Record& x, const Layer* layer, bool covered = false);
 // Whether what is read of `a` and `b` is the same: every setting, and the
 // keyed entries one by one (values whose type has no == differ).
 bool sameEnvironment(const Env& a, const Env& b);

@@ -1,6 +1,7 @@
 // Navigation stacks, sheets, alerts, dialogs, menus and toolbars.
 
 #include "Platform/Text/Formatting.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/HostInput.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
 
@@ -974,6 +975,23 @@ struct ShellWithMenu : Component {
     }
 };
 
+// The window's host: what changes under a cover waits while it is covered.
+class CoveredScreens : public HiddenScreens {
+protected:
+    void SetUp() override {
+        ui.host().setDefersCoveredChanges(true);
+        HiddenScreens::SetUp();
+    }
+    void idleTurns() {
+        while (ui.host().useIdleTurn()) ui.settle();
+    }
+    bool readerHears(const std::string& text) {
+        for (const AccessibleNode& n : accessibilitySnapshot(ui.host()).nodes)
+            if (n.name.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
 } // namespace
 
 // A push or a pop rebuilds what holds the stack and the screen that comes on
@@ -1046,4 +1064,104 @@ TEST(NavigationBesideAMenu, APushOrPopRebuildsOnlyWhatChanged) {
         EXPECT_EQ(log->bodies, c.bodies);
         EXPECT_TRUE(ui.exists(withText(c.shown)));
     }
+}
+
+// A change under the top screen, coming alone or with a render from the
+// root, runs no body of a covered screen (nor its onChange) while it stays
+// covered; Back shows the change in the first render, and an idle turn
+// catches up one still covered. A reader never hears what is covered.
+TEST_F(CoveredScreens, AChangeUnderTheTopWaitsUntilRevealedOrAnIdleTurn) {
+    open("w1");
+    open("2");
+    open("3");
+    log->bodies.clear();
+    log->feed("2")->items = 7;
+    ui.settle();
+    log->feed("root")->items = 2;
+    ui.settle();
+    log->feed("w1-inner")->items = 5;
+    holder->push(Detail{"4"});
+    ui.settle();
+    EXPECT_EQ(log->bodies, (std::map<std::string, int>{{"4", 1}}));
+    EXPECT_TRUE(log->changes.empty());
+    EXPECT_TRUE(readerHears("4 items 0"));
+    EXPECT_FALSE(readerHears("2 items"));
+
+    ASSERT_TRUE(ui.back());
+    ASSERT_TRUE(ui.back());
+    EXPECT_TRUE(ui.exists(withText("2 items 7 taps 0")));
+    EXPECT_TRUE(readerHears("2 items 7 taps 0"));
+    EXPECT_EQ(log->changes, (std::vector<std::string>{"2"}));
+    EXPECT_EQ(log->bodies, (std::map<std::string, int>{{"4", 1}, {"3", 1}, {"2", 1}}));
+
+    idleTurns();
+    EXPECT_EQ(log->changes, (std::vector<std::string>{"2", "root", "w1-inner"}));
+    EXPECT_EQ(log->bodies["w1-inner"], 1);
+    EXPECT_EQ(log->bodies["root"], 1);
+    EXPECT_FALSE(ui.host().useIdleTurn()) << "nothing waits any more";
+    ASSERT_TRUE(ui.back());
+    EXPECT_TRUE(ui.exists(withText("w1-inner items 5 taps 0")));
+    ASSERT_TRUE(ui.back());
+    EXPECT_TRUE(ui.exists(withText("root items 2 taps 0")));
+}
+
+// A component under a sheet waits too, until the sheet goes or an idle turn.
+TEST(CoveredByASheet, AChangeUnderItWaitsUntilTheSheetGoesOrAnIdleTurn) {
+    struct Presenter : Component {
+        std::shared_ptr<Screens> log;
+        State<bool> shown{false};
+        explicit Presenter(std::shared_ptr<Screens> l) : log(std::move(l)) {}
+        View body() override {
+            auto l = log;
+            return VStack({View(CountedScreen("under", "", l)), Button("open", [this] { shown = true; })})
+                .sheet(shown.binding(), [l] { return View(CountedScreen("over", "", l)); });
+        }
+    };
+    for (const bool byIdleTurn : {true, false}) {
+        SCOPED_TRACE(byIdleTurn ? "an idle turn" : "the sheet gone");
+        VirtualRuntime rt;
+        auto log = std::make_shared<Screens>();
+        ScreenDriver ui{Presenter(log)};
+        ui.host().setDefersCoveredChanges(true);
+        ui.settle();
+        ASSERT_TRUE(ui.tap(withText("open")));
+        log->bodies.clear();
+        log->feed("under")->items = 4;
+        ui.settle();
+        EXPECT_TRUE(log->bodies.empty());
+        if (byIdleTurn) {
+            while (ui.host().useIdleTurn()) ui.settle();
+            EXPECT_EQ(log->bodies, (std::map<std::string, int>{{"under", 1}}));
+            EXPECT_EQ(log->changes, (std::vector<std::string>{"under"}));
+        }
+        ASSERT_TRUE(ui.dismissSheet());
+        EXPECT_TRUE(ui.exists(withText("under items 4 taps 0")));
+        EXPECT_EQ(log->changes, (std::vector<std::string>{"under"}));
+    }
+}
+
+// A screen under the one its own destination shows is not waited for: what
+// it changes shows above it at once.
+TEST(CoveredByItsOwnDestination, ItsChangeReachesTheScreenItShows) {
+    struct Shown : Component {
+        std::shared_ptr<Feed> feed;
+        State<bool> shown{false};
+        explicit Shown(std::shared_ptr<Feed> f) : feed(std::move(f)) {}
+        View body() override {
+            const int items = *observe(*feed).items;
+            return VStack({Text("under"), Button("show", [this] { shown = true; })})
+                .navigationDestination(shown.binding(),
+                                       [items] { return View(Text("shows " + std::to_string(items))); });
+        }
+    };
+    VirtualRuntime rt;
+    auto feed = std::make_shared<Feed>();
+    ScreenDriver ui{NavigationStack(View(Shown(feed)))};
+    ui.host().setDefersCoveredChanges(true);
+    ui.settle();
+    ASSERT_TRUE(ui.tap(withText("show")));
+    ASSERT_TRUE(ui.exists(withText("shows 0")));
+    feed->items = 3;
+    ui.settle();
+    EXPECT_TRUE(ui.exists(withText("shows 3")));
 }
