@@ -232,8 +232,10 @@ struct DesktopWindow::Impl {
     std::vector<ui::Font> fontsToPrepare;
     bool fontsStarted = false;
     // Their fallback fonts' metrics not made yet, made once a request has
-    // been on its way (data, and the texts people wrote, are coming).
+    // been on its way (data, and the texts people wrote, are coming), and
+    // so is the monospaced face (codes and secrets, signed in only).
     std::vector<ui::Font> fallbacksToPrepare;
+    std::vector<ui::Font> dataFontsToPrepare;
     bool dataComing = false;
     // What waits for the first frame, and is then done while idle.
     std::deque<std::function<void()>> afterFirstFrame;
@@ -319,6 +321,11 @@ struct DesktopWindow::Impl {
         fontsToPrepare = PangoTextMeasurer::typeScaleFonts();
         std::reverse(fontsToPrepare.begin(), fontsToPrepare.end());
         fallbacksToPrepare = fontsToPrepare;
+        std::erase_if(fontsToPrepare, [this](const ui::Font& font) {
+            if (font.design != ui::FontDesign::monospaced) return false;
+            dataFontsToPrepare.push_back(font);
+            return true;
+        });
         // The bundled pictures (a few small ones) are decoded from the
         // start, before a screen shows them.
         startDecoding(renderer.bundledPictures(1 << 20));
@@ -353,9 +360,15 @@ struct DesktopWindow::Impl {
             fontsToPrepare.pop_back();
             return true;
         }
-        // A screen that shows data (texts with emoji and symbols in them)
+        // The faces only screens with data show, and then the fallbacks: a
+        // screen that shows data (texts with emoji and symbols in them)
         // makes their fonts' metrics in its first frame with it otherwise;
         // a screen of the app's own texts alone needs none of that memory.
+        if (dataComing && !dataFontsToPrepare.empty()) {
+            text->prepareFont(dataFontsToPrepare.back());
+            dataFontsToPrepare.pop_back();
+            return true;
+        }
         if (dataComing && !fallbacksToPrepare.empty()) {
             text->prepareFallbackFonts(fallbacksToPrepare.back());
             fallbacksToPrepare.pop_back();
