@@ -970,10 +970,13 @@ int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::f
         DesktopWindow window(host, titleWithBadge(title, PushNotificationCenter::current().badgeCount()), kept ? kept->size : size, text,
                              kept ? kept->position : std::nullopt, !kept);
         window.setActivationHandler(std::move(onActivate));
-        // Screen readers read the window when the desktop's accessibility
-        // bus runs; the bridge registers once the first frame is shown.
+        // Screen readers read the window once accessibility is on (or a bus
+        // is named); the bridge registers once the first frame is shown, or
+        // when an assistive tool turns accessibility on later.
         std::unique_ptr<accessibility::AccessibilityBridge> bridge;
-        window.afterFirstFrame([&window, &bridge, &host, title] {
+        std::unique_ptr<accessibility::AccessibilityWatch> watch;
+        auto startBridge = [&window, &bridge, &host, title] {
+            if (bridge) return;
             bridge = accessibility::AccessibilityBridge::start(host, title);
             if (!bridge) return;
             auto place = [&window, &bridge] {
@@ -987,7 +990,8 @@ int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::f
             });
             place();
             if (window.hasFocus()) bridge->setActive(true);
-        });
+        };
+        window.afterFirstFrame([&watch, startBridge] { watch = accessibility::whenAccessibilityWanted(startBridge); });
         DesktopPush::shared().setBadgeHandler(
             [&window, &bridge, title](std::int64_t badge) {
                 window.setTitle(titleWithBadge(title, badge));
