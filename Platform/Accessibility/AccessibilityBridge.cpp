@@ -22,23 +22,44 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tundo::platform::accessibility {
 
-bool accessibilityBusPresent() {
-    if (const char* off = std::getenv("NO_AT_BRIDGE"); off && std::strcmp(off, "0") != 0 && *off) return false;
-    if (const char* address = std::getenv("AT_SPI_BUS_ADDRESS"); address && *address) return true;
-    // Asked without starting it: the bus launcher's name has an owner.
+namespace {
+
+constexpr const char* kLauncher = "org.a11y.Bus";
+constexpr const char* kLauncherPath = "/org/a11y/bus";
+constexpr const char* kStatus = "org.a11y.Status";
+constexpr const char* kStatusMatch =
+    "type='signal',sender='org.a11y.Bus',path='/org/a11y/bus',"
+    "interface='org.freedesktop.DBus.Properties',member='PropertiesChanged',arg0='org.a11y.Status'";
+
+bool turnedOff() {
+    const char* off = std::getenv("NO_AT_BRIDGE");
+    return off && *off && std::strcmp(off, "0") != 0;
+}
+
+bool namedBus() {
+    const char* address = std::getenv("AT_SPI_BUS_ADDRESS");
+    return address && *address;
+}
+
+// Null when there is none.
+GDBusConnection* sessionBus() {
     GError* error = nullptr;
     GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!session) {
-        g_clear_error(&error);
-        return false;
-    }
-    GVariant* reply = g_dbus_connection_call_sync(session, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                                  "NameHasOwner", g_variant_new("(s)", "org.a11y.Bus"), G_VARIANT_TYPE("(b)"),
-                                                  G_DBUS_CALL_FLAGS_NO_AUTO_START, 1000, nullptr, &error);
+    g_clear_error(&error);
+    return session;
+}
+
+// Asked without starting it: the bus launcher's name has an owner.
+bool launcherRuns(GDBusConnection* session) {
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(
+        session, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+        g_variant_new("(s)", kLauncher), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, 1000, nullptr, &error);
     bool owned = false;
     if (reply) {
         gboolean has = FALSE;
@@ -47,8 +68,150 @@ bool accessibilityBusPresent() {
         g_variant_unref(reply);
     }
     g_clear_error(&error);
-    g_object_unref(session);
     return owned;
+}
+
+// Whether org.a11y.Status's properties (a{sv}) say accessibility is on.
+bool saysOn(GVariant* properties) {
+    for (const char* name : {"IsEnabled", "ScreenReaderEnabled"}) {
+        gboolean on = FALSE;
+        if (g_variant_lookup(properties, name, "b", &on) && on) return true;
+    }
+    return false;
+}
+
+void busCall(GDBusConnection* session, const char* method, const char* rule, bool wait) {
+    GVariant* arguments = g_variant_new("(s)", rule);
+    if (!wait) {
+        g_dbus_connection_call(session, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
+                               arguments, nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
+        return;
+    }
+    GError* error = nullptr;
+    if (GVariant* reply = g_dbus_connection_call_sync(session, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                      "org.freedesktop.DBus", method, arguments, nullptr,
+                                                      G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, &error))
+        g_variant_unref(reply);
+    g_clear_error(&error);
+}
+
+} // namespace
+
+bool accessibilityBusPresent() {
+    if (turnedOff()) return false;
+    if (namedBus()) return true;
+    GDBusConnection* session = sessionBus();
+    if (!session) return false;
+    const bool runs = launcherRuns(session);
+    g_object_unref(session);
+    return runs;
+}
+
+struct AccessibilityWatch::Impl {
+    MainLoop* loop = nullptr;
+    GDBusConnection* session = nullptr;
+    guint filter = 0;
+    // Taken by the first "on" seen; cleared when the watch ends (on the
+    // window's thread, where the posted call runs).
+    std::mutex mutex;
+    std::function<void()> wanted;
+    bool posted = false;
+
+    // On GDBus's own thread, for every message the connection gets.
+    static GDBusMessage* filterMessage(GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer data) {
+        if (!incoming || g_dbus_message_get_message_type(message) != G_DBUS_MESSAGE_TYPE_SIGNAL) return message;
+        if (g_strcmp0(g_dbus_message_get_path(message), kLauncherPath) != 0 ||
+            g_strcmp0(g_dbus_message_get_interface(message), "org.freedesktop.DBus.Properties") != 0 ||
+            g_strcmp0(g_dbus_message_get_member(message), "PropertiesChanged") != 0)
+            return message;
+        GVariant* body = g_dbus_message_get_body(message);
+        if (!body || !g_variant_is_of_type(body, G_VARIANT_TYPE("(sa{sv}as)"))) return message;
+        const gchar* interface = nullptr;
+        GVariant* changed = nullptr;
+        g_variant_get(body, "(&s@a{sv}@as)", &interface, &changed, nullptr);
+        const bool on = g_strcmp0(interface, kStatus) == 0 && saysOn(changed);
+        g_variant_unref(changed);
+        if (on) {
+            const std::shared_ptr<Impl>& im = *static_cast<std::shared_ptr<Impl>*>(data);
+            std::lock_guard lock(im->mutex);
+            if (!im->posted && im->wanted) {
+                im->posted = true;
+                im->loop->post([im] {
+                    std::function<void()> wanted;
+                    {
+                        std::lock_guard lock(im->mutex);
+                        wanted = std::move(im->wanted);
+                        im->wanted = nullptr;
+                    }
+                    if (wanted) wanted();
+                });
+            }
+        }
+        return message;
+    }
+};
+
+AccessibilityWatch::AccessibilityWatch(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+AccessibilityWatch::~AccessibilityWatch() {
+    Impl& im = *impl_;
+    {
+        std::lock_guard lock(im.mutex);
+        im.wanted = nullptr;
+    }
+    g_dbus_connection_remove_filter(im.session, im.filter);
+    busCall(im.session, "RemoveMatch", kStatusMatch, false);
+    g_object_unref(im.session);
+}
+
+std::unique_ptr<AccessibilityWatch> whenAccessibilityWanted(std::function<void()> wanted) {
+    if (turnedOff()) return nullptr;
+    if (namedBus()) {
+        wanted();
+        return nullptr;
+    }
+    GDBusConnection* session = sessionBus();
+    if (!session) return nullptr;
+    // A bus that starts later is not watched for.
+    if (!launcherRuns(session)) {
+        g_object_unref(session);
+        return nullptr;
+    }
+    using Impl = AccessibilityWatch::Impl;
+    auto im = std::make_shared<Impl>();
+    im->loop = &mainLoop();
+    im->session = session;
+    im->wanted = std::move(wanted);
+    // Watched before it is read, so a change in between is not missed.
+    im->filter = g_dbus_connection_add_filter(session, &Impl::filterMessage, new std::shared_ptr<Impl>(im),
+                                              [](gpointer data) { delete static_cast<std::shared_ptr<Impl>*>(data); });
+    busCall(session, "AddMatch", kStatusMatch, true);
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(session, kLauncher, kLauncherPath, "org.freedesktop.DBus.Properties",
+                                                  "GetAll", g_variant_new("(s)", kStatus), G_VARIANT_TYPE("(a{sv})"),
+                                                  G_DBUS_CALL_FLAGS_NO_AUTO_START, 1000, nullptr, &error);
+    g_clear_error(&error);
+    // A launcher that tells no status (or did not answer) is taken as on.
+    bool on = true;
+    if (reply) {
+        GVariant* properties = g_variant_get_child_value(reply, 0);
+        on = saysOn(properties);
+        g_variant_unref(properties);
+        g_variant_unref(reply);
+    }
+    auto watch = std::make_unique<AccessibilityWatch>(im);
+    if (!on) return watch;
+    std::function<void()> now;
+    {
+        std::lock_guard lock(im->mutex);
+        // Turned on meanwhile: the call posted for it runs it.
+        if (im->posted) return watch;
+        im->posted = true;
+        now = std::exchange(im->wanted, nullptr);
+    }
+    watch.reset();
+    now();
+    return nullptr;
 }
 
 struct AccessibilityBridge::Impl {

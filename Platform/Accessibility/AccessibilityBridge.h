@@ -30,6 +30,28 @@ struct WindowPlace {
 // Whether the desktop's accessibility bus runs (NO_AT_BRIDGE set: never).
 bool accessibilityBusPresent();
 
+// Watches for an assistive tool wanting the window on the bus. The desktop's
+// bus runs in most sessions, but is only used once one turns accessibility
+// on (org.a11y.Status's IsEnabled or ScreenReaderEnabled, which Orca sets as
+// it starts), as the toolkits that start their bridge then do.
+class AccessibilityWatch {
+public:
+    ~AccessibilityWatch();
+    AccessibilityWatch(const AccessibilityWatch&) = delete;
+    AccessibilityWatch& operator=(const AccessibilityWatch&) = delete;
+    struct Impl;
+    explicit AccessibilityWatch(std::shared_ptr<Impl> impl);
+
+private:
+    std::shared_ptr<Impl> impl_;
+};
+
+// On the window's thread: runs `wanted` at once when AT_SPI_BUS_ADDRESS names
+// a bus or accessibility is on, else once (posted to the main loop) when it
+// is turned on, while the returned watch lives. Null when nothing is watched:
+// `wanted` ran, or there is no bus (NO_AT_BRIDGE set: never).
+std::unique_ptr<AccessibilityWatch> whenAccessibilityWanted(std::function<void()> wanted);
+
 class AccessibilityBridge {
 public:
     // On the window's thread, whose main loop runs the actions asked for;

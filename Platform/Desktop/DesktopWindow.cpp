@@ -232,8 +232,10 @@ struct DesktopWindow::Impl {
     std::vector<ui::Font> fontsToPrepare;
     bool fontsStarted = false;
     // Their fallback fonts' metrics not made yet, made once a request has
-    // been on its way (data, and the texts people wrote, are coming).
+    // been on its way (data, and the texts people wrote, are coming), and
+    // so is the monospaced face (codes and secrets, signed in only).
     std::vector<ui::Font> fallbacksToPrepare;
+    std::vector<ui::Font> dataFontsToPrepare;
     bool dataComing = false;
     // What waits for the first frame, and is then done while idle.
     std::deque<std::function<void()>> afterFirstFrame;
@@ -319,6 +321,11 @@ struct DesktopWindow::Impl {
         fontsToPrepare = PangoTextMeasurer::typeScaleFonts();
         std::reverse(fontsToPrepare.begin(), fontsToPrepare.end());
         fallbacksToPrepare = fontsToPrepare;
+        std::erase_if(fontsToPrepare, [this](const ui::Font& font) {
+            if (font.design != ui::FontDesign::monospaced) return false;
+            dataFontsToPrepare.push_back(font);
+            return true;
+        });
         // The bundled pictures (a few small ones) are decoded from the
         // start, before a screen shows them.
         startDecoding(renderer.bundledPictures(1 << 20));
@@ -353,9 +360,15 @@ struct DesktopWindow::Impl {
             fontsToPrepare.pop_back();
             return true;
         }
-        // A screen that shows data (texts with emoji and symbols in them)
+        // The faces only screens with data show, and then the fallbacks: a
+        // screen that shows data (texts with emoji and symbols in them)
         // makes their fonts' metrics in its first frame with it otherwise;
         // a screen of the app's own texts alone needs none of that memory.
+        if (dataComing && !dataFontsToPrepare.empty()) {
+            text->prepareFont(dataFontsToPrepare.back());
+            dataFontsToPrepare.pop_back();
+            return true;
+        }
         if (dataComing && !fallbacksToPrepare.empty()) {
             text->prepareFallbackFonts(fallbacksToPrepare.back());
             fallbacksToPrepare.pop_back();
@@ -958,10 +971,13 @@ int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::f
         DesktopWindow window(host, titleWithBadge(title, PushNotificationCenter::current().badgeCount()), kept ? kept->size : size, text,
                              kept ? kept->position : std::nullopt, !kept);
         window.setActivationHandler(std::move(onActivate));
-        // Screen readers read the window when the desktop's accessibility
-        // bus runs; the bridge registers once the first frame is shown.
+        // Screen readers read the window once accessibility is on (or a bus
+        // is named); the bridge registers once the first frame is shown, or
+        // when an assistive tool turns accessibility on later.
         std::unique_ptr<accessibility::AccessibilityBridge> bridge;
-        window.afterFirstFrame([&window, &bridge, &host, title] {
+        std::unique_ptr<accessibility::AccessibilityWatch> watch;
+        auto startBridge = [&window, &bridge, &host, title] {
+            if (bridge) return;
             bridge = accessibility::AccessibilityBridge::start(host, title);
             if (!bridge) return;
             auto place = [&window, &bridge] {
@@ -975,7 +991,8 @@ int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::f
             });
             place();
             if (window.hasFocus()) bridge->setActive(true);
-        });
+        };
+        window.afterFirstFrame([&watch, startBridge] { watch = accessibility::whenAccessibilityWanted(startBridge); });
         DesktopPush::shared().setBadgeHandler(
             [&window, &bridge, title](std::int64_t badge) {
                 window.setTitle(titleWithBadge(title, badge));

@@ -850,12 +850,11 @@ void PangoTextMeasurer::Impl::prepare(const Font& font) const {
     PangoLayout* whole = make(letters, shapedRequest(request).request);
     pango_layout_get_extents(whole, nullptr, &logical);
     g_object_unref(whole);
-    // Its ellipsis is made the first time a text in it is cut; the star and
-    // an emoji bring in the fallback fonts screens use (cut, their runs are
-    // dropped before the line's extents: their metrics wait, see
-    // prepareFallbacks).
+    // Its ellipsis is made the first time a text in it is cut. The fallback
+    // fonts a symbol or an emoji takes wait for prepareFallbacks: shaping a
+    // run in one reads its font file, which the app's own texts need not.
     request.width = 1;
-    PangoLayout* cut = make("Ag \xE2\x98\x85 \xF0\x9F\x91\x8D", shapedRequest(request).request);
+    PangoLayout* cut = make("Ag", shapedRequest(request).request);
     pango_layout_set_ellipsize(cut, PANGO_ELLIPSIZE_END);
     pango_layout_set_height(cut, -1);
     pango_layout_get_extents(cut, nullptr, &logical);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -173,24 +174,66 @@ std::optional<double> pluralCount(const std::vector<FormatArg>& args) {
     return std::nullopt;
 }
 
+// A language's table not read yet holds only the folder it is read from,
+// under a key no text has (keys are dotted names).
+constexpr std::string_view kUnreadFolder{"\0folder", 7};
+
+// The languages `dir` has tables of: "<language>.json" and folders "<language>/".
+std::set<std::string> languagesIn(const std::filesystem::path& dir) {
+    std::set<std::string> languages;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            languages.insert(entry.path().stem().string());
+        else if (entry.is_directory()) languages.insert(entry.path().filename().string());
+    }
+    return languages;
+}
+
+// One language's table in `dir`: its file, and its folder's files (one per
+// area), read in name order.
+TableData readLanguage(const std::filesystem::path& dir, const std::string& language) {
+    TableData table;
+    if (const auto file = dir / (language + ".json"); std::filesystem::is_regular_file(file))
+        readTableFile(file, table);
+    if (const auto folder = dir / language; std::filesystem::is_directory(folder)) {
+        std::vector<std::filesystem::path> files;
+        for (const auto& file : std::filesystem::directory_iterator(folder))
+            if (file.is_regular_file() && file.path().extension() == ".json") files.push_back(file.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) readTableFile(file, table);
+    }
+    return table;
+}
+
 } // namespace
 
 void Localizer::loadTables(const std::string& dir) {
-    std::map<std::string, TableData> tables;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(dir))) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") {
-            readTableFile(entry.path(), tables[entry.path().stem().string()]);
-        } else if (entry.is_directory()) {
-            // A language's folder: one file per area, read in name order.
-            std::vector<std::filesystem::path> files;
-            for (const auto& file : std::filesystem::directory_iterator(entry.path()))
-                if (file.is_regular_file() && file.path().extension() == ".json") files.push_back(file.path());
-            std::sort(files.begin(), files.end());
-            auto& table = tables[entry.path().filename().string()];
-            for (const auto& file : files) readTableFile(file, table);
-        }
+    const std::set<std::string> languages = languagesIn(dir);
+    // The language current once these are known (an unread table is one).
+    std::string current;
+    {
+        std::vector<std::string> added;
+        for (const auto& language : languages)
+            if (tables_.try_emplace(language).second) added.push_back(language);
+        current = currentLanguage();
+        for (const auto& language : added) tables_.erase(language);
     }
-    for (auto& [language, table] : tables) setTable(language, std::move(table.texts), std::move(table.plurals));
+    // English's (the fallback) and the current language's tables are read
+    // now, both before either is kept; another one when it is chosen.
+    auto keeps = [&](const std::string& language) { return language == "en" || language == current; };
+    std::map<std::string, TableData> kept;
+    for (const auto& language : languages)
+        if (keeps(language)) kept.emplace(language, readLanguage(dir, language));
+    for (const auto& language : languages)
+        if (!keeps(language)) {
+            tables_[language] = {{std::string(kUnreadFolder), dir}};
+            plurals_.erase(language);
+        }
+    for (auto& [language, table] : kept) {
+        tables_[language] = std::move(table.texts);
+        plurals_[language] = std::move(table.plurals);
+    }
+    changed();
 }
 
 void Localizer::setTable(const std::string& language, std::map<std::string, std::string> table,
@@ -211,6 +254,21 @@ void Localizer::setLanguageOverride(std::optional<std::string> language) {
 }
 
 void Localizer::changed() {
+    // The chosen language's table, read as it is chosen. A malformed one is
+    // said on standard error and leaves the language's texts to English.
+    const std::string language = currentLanguage();
+    if (auto t = tables_.find(language); t != tables_.end())
+        if (auto unread = t->second.find(std::string(kUnreadFolder)); unread != t->second.end()) {
+            const std::string dir = unread->second;
+            t->second.clear();
+            try {
+                TableData read = readLanguage(dir, language);
+                t->second = std::move(read.texts);
+                plurals_[language] = std::move(read.plurals);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "tundo: %s\n", e.what());
+            }
+        }
     // Texts made outside views (the network layer's messages) follow the
     // same language.
     LocalizationTable table;

@@ -78,12 +78,12 @@ class Localizer {
 public:
     static Localizer& shared();
 
-    // Reads every "<language>.json" (a flat object of key to text, or to an
+    // Finds every "<language>.json" (a flat object of key to text, or to an
     // object of plural forms such as {"one": "%lld star", "other": "%lld
-    // stars"}) in `dir`, and every "*.json" in a folder "<language>/" of
-    // `dir` into that language's table. Throws when a file is malformed,
-    // plural forms lack "other" or name an unknown category, or two files
-    // give one key different texts.
+    // stars"}) in `dir`, and every "*.json" in a folder "<language>/" of it:
+    // that language's table, read now for English and the current language
+    // (throws when a file is malformed, plural forms lack "other" or name an
+    // unknown category, or two files give one key different texts), else when chosen.
     void loadTables(const std::string& dir);
     void setTable(const std::string& language, std::map<std::string, std::string> table,
                   std::map<std::string, PluralForms> plurals = {});

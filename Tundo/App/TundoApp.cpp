@@ -38,14 +38,10 @@ using namespace platform::ui;
 using platform::Task;
 
 void TundoApp::loadInterfaceTexts(Localizer& localizer, const platform::UserDefaults& defaults, const std::string& directory) {
-    std::exception_ptr failure;
-    try {
-        localizer.loadTables(directory);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    // Chosen first: the chosen language's table is read with the others
+    // the launch reads, and a malformed one fails it.
     applyChosenInterfaceLanguage(defaults, localizer);
-    if (failure) std::rethrow_exception(failure);
+    localizer.loadTables(directory);
 }
 
 std::vector<std::string> TundoApp::stateKeyPrefixes() {

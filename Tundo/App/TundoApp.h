@@ -44,9 +44,9 @@ public:
 
     static constexpr auto unreadPollInterval = std::chrono::seconds(30);
 
-    // At launch: the localisation tables of `directory`, then the interface
-    // language chosen in the settings, which picks among those tables. A
-    // failure to load is thrown after the choice is applied.
+    // At launch: the interface language chosen in the settings, then the
+    // localisation tables of `directory`, among which it picks. A failure to
+    // load is thrown with the choice applied.
     static void loadInterfaceTexts(platform::ui::Localizer& localizer, const platform::UserDefaults& defaults,
                                    const std::string& directory);
     // The user defaults the app keeps for itself rather than as the user's

@@ -22,7 +22,11 @@ button and answered with Return), and a conversation of the assistant's
 Chats is read (each message with its author and day), a long draft read by
 its sentences and the composer's lines, a message typed into it and sent
 through the send button's action, and a message the other person sends is
-announced (part "task-and-chat"). Any screen that lists a button, link,
+announced (part "task-and-chat"). On a desktop session's own bus, with
+accessibility off, the program starts without its bridge, and a reader
+started after it, turning accessibility on as Orca does, finds it and reads
+Welcome (part "turned-on-later"), as one does when it was on before the
+program started (part "on-before-start"). Any screen that lists a button, link,
 control or image without a name fails.
 
 Usage: screen_reader_test.py PROGRAM SOURCE_DIR [PART]   (exit 77: skipped)
@@ -43,7 +47,7 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 warnings.simplefilter("ignore", DeprecationWarning)
 SKIP = 77
@@ -258,6 +262,61 @@ def accessibility_bus():
     return [address, registry, daemon]
 
 
+LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+SESSION_BUS_CONFIG = """<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+
+def desktop_session():
+    """A session bus of this test's own with the desktop's accessibility bus
+    launcher on it, accessibility off, as a desktop session starts:
+    [session address, accessibility bus address, session connection,
+    processes...]."""
+    if not shutil.which("dbus-daemon") or not os.path.exists(LAUNCHER):
+        return []
+    # A session bus that activates nothing (no keyring, portal or
+    # notifications of the machine's own are started for the program).
+    config = tempfile.NamedTemporaryFile("w", prefix="tundo-session-", suffix=".conf", delete=False)
+    config.write(SESSION_BUS_CONFIG)
+    config.close()
+    daemon = subprocess.Popen(["dbus-daemon", "--config-file=" + config.name, "--nofork", "--print-address"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    address = daemon.stdout.readline().strip()
+    os.unlink(config.name)
+    if not address:
+        daemon.kill()
+        return []
+    # Its settings in memory: nothing of the machine's own is read or changed.
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "AT_SPI_BUS_ADDRESS")}
+    launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"],
+                                env=dict(env, DBUS_SESSION_BUS_ADDRESS=address, GSETTINGS_BACKEND="memory"),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
+    session = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+
+    def accessibility_address():
+        reply = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                  GLib.VariantType("(s)"), Gio.DBusCallFlags.NO_AUTO_START, 1000, None)
+        return reply.unpack()[0]
+
+    try:
+        a11y = wait_for(accessibility_address, "the accessibility bus launcher")
+    except AssertionError:
+        launcher.kill()
+        daemon.kill()
+        return []
+    return [address, a11y, session, launcher, daemon]
+
+
 def run(*args):
     return subprocess.run(args, capture_output=True, text=True, timeout=20)
 
@@ -280,6 +339,9 @@ class Session:
         self.server = subprocess.Popen(["node", os.path.join(source, "service/server.js"), "--port", "0", "--host", "127.0.0.1"],
                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.program, self.bus = program, bus
+        # Else the program is on this desktop session's bus, and this is
+        # done before it is looked for on the accessibility bus.
+        self.session_bus, self.before_found = None, None
 
     def start(self):
         line = self.server.stdout.readline()
@@ -294,10 +356,15 @@ class Session:
                    # The accessibility bus by its address, and no session bus: the
                    # program keeps its sign-in in memory, apart from other tests'.
                    AT_SPI_BUS_ADDRESS=self.bus, DBUS_SESSION_BUS_ADDRESS="disabled:")
+        if self.session_bus:
+            del env["AT_SPI_BUS_ADDRESS"]
+            env.update(DBUS_SESSION_BUS_ADDRESS=self.session_bus, TUNDO_FRAME_LOG=os.path.join(home, "frames.log"))
         log = open(os.path.join(home, "program.log"), "w")
         self.app = app = subprocess.Popen([self.program], env=env, stdout=log, stderr=log)
         self.events = Events(app.pid, "object:text-changed:insert", "object:children-changed:add",
                              "object:state-changed:focused", "object:text-caret-moved", "object:state-changed:showing")
+        if self.before_found:
+            self.before_found(self)
         desktop = Atspi.get_desktop(0)
 
         def the_app():
@@ -745,24 +812,72 @@ def a_task_detail_and_a_chat(s):
         fail("the announcement never showed")
 
 
-PARTS = {"sign-in": sign_in_home_a_sheet_and_the_form, "task-and-chat": a_task_detail_and_a_chat}
+def on_the_bus(s):
+    desktop = Atspi.get_desktop(0)
+    return any(a is not None and a.get_process_id() == s.app.pid
+               for a in (desktop.get_child_at_index(i) for i in range(desktop.get_child_count())))
+
+
+def turned_on_after_the_start(s):
+    """Before the program is looked for: shown, it keeps off the bus and
+    without its bridge while accessibility is off; then turned on, as Orca
+    does as it starts."""
+    frames = os.path.join(s.home, "frames.log")
+    wait_for(lambda: os.path.exists(frames) and "presented at" in open(frames).read(), "the program's first frame")
+    # Longer than a bridge takes to start after the first frame (some tens
+    # of milliseconds).
+    pump(2)
+    if on_the_bus(s):
+        fail("the program is on the accessibility bus while accessibility is off")
+    with open(f"/proc/{s.app.pid}/maps") as maps:
+        if "tundo-accessibility.so" in maps.read():
+            fail("the program loaded its accessibility bridge while accessibility is off")
+    turn_on(s.session, "ScreenReaderEnabled")
+
+
+def turn_on(session, status):
+    session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                      GLib.Variant("(ssv)", ("org.a11y.Status", status, GLib.Variant("b", True))),
+                      None, Gio.DBusCallFlags.NONE, 5000, None)
+
+
+def welcome_read(s):
+    frame = s.frame
+    wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "Log in"), "Welcome's Log in button")
+    check_names(frame, "Welcome")
+
+
+PARTS = {"sign-in": sign_in_home_a_sheet_and_the_form, "task-and-chat": a_task_detail_and_a_chat,
+         "turned-on-later": welcome_read, "on-before-start": welcome_read}
 
 
 def main():
     program, source = sys.argv[1], sys.argv[2]
-    part = PARTS[sys.argv[3] if len(sys.argv) > 3 else "sign-in"]
+    name = sys.argv[3] if len(sys.argv) > 3 else "sign-in"
+    part = PARTS[name]
     if not shutil.which("Xvfb") or not shutil.which("xdotool"):
         print("skipped: no Xvfb or no xdotool")
         return SKIP
-    bus = accessibility_bus()
+    later = name in ("turned-on-later", "on-before-start")
+    bus = desktop_session() if later else accessibility_bus()
     if not bus:
-        print("skipped: no dbus-daemon or no at-spi2-core registry")
+        print("skipped: no dbus-daemon or no at-spi2-core")
         return SKIP
-    address, processes = bus[0], bus[1:]
+    if later:
+        session_address, address, session, processes = bus[0], bus[1], bus[2], bus[3:]
+    else:
+        address, processes = bus[0], bus[1:]
     # This client on it too, once its registry answers.
     os.environ["AT_SPI_BUS_ADDRESS"] = address
     Atspi.init()
     s = Session(program, source, address)
+    if later:
+        s.session_bus, s.session = session_address, session
+        if name == "turned-on-later":
+            s.before_found = turned_on_after_the_start
+        else:
+            # On already (another program, or a reader running before it).
+            turn_on(session, "IsEnabled")
     try:
         wait_for(lambda: Atspi.get_desktop(0).get_child_count() >= 0, "the accessibility bus's registry")
         s.start()

@@ -3,8 +3,8 @@
 // ATK and atk-bridge (and libatspi, which atk-bridge brings) are a module of
 // their own, tundo-accessibility.so among the program's modules
 // (AppResources::modulesDirectory), loaded by AccessibilityBridge::start once
-// the window shows and only when the accessibility bus is there: the program
-// starts without them. The module runs the bridge thread and its ATK
+// the window shows and only when accessibility is on: the program starts
+// without them. The module runs the bridge thread and its ATK
 // objects from the snapshots it is handed; what a reader asks to be done
 // comes back as requests, done on the window's thread by the program.
 

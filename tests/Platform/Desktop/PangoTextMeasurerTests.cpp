@@ -4,6 +4,7 @@
 #include "Platform/UI/detail/HostImpl.h"
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <limits>
 #include <set>
@@ -140,6 +141,38 @@ TEST(PangoTextMeasurer, APreparedFontKeepsNothingAndMeasuresTheSame) {
                 EXPECT_EQ(a.lines, b.lines);
                 EXPECT_EQ(a.truncated, b.truncated);
             }
+}
+
+namespace {
+
+// The font files mapped into the process (by FreeType and HarfBuzz).
+std::set<std::string> mappedFontFiles() {
+    std::set<std::string> files;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (const auto at = line.find('/'); at != std::string::npos)
+            if (const std::string path = line.substr(at);
+                path.ends_with(".ttf") || path.ends_with(".otf") || path.ends_with(".ttc"))
+                files.insert(path);
+    return files;
+}
+
+} // namespace
+
+// Preparing a face reads its own font files and no other: the fonts a
+// symbol or an emoji falls back to are read by preparing its fallbacks,
+// which a window does only once data is coming (their files cost Welcome
+// memory).
+TEST(PangoTextMeasurer, PreparingAFaceReadsNoFallbackFontFile) {
+    PangoTextMeasurer m;
+    const Font font = Font::body;
+    m.measure("Ag", font, std::nullopt, std::nullopt);
+    const auto own = mappedFontFiles();
+    m.prepareFont(font);
+    const auto prepared = mappedFontFiles();
+    m.prepareFallbackFonts(font);
+    if (mappedFontFiles() == own) GTEST_SKIP() << "the fallback fonts were read before this test";
+    for (const std::string& file : prepared) EXPECT_TRUE(own.contains(file)) << "preparing the face read " << file;
 }
 
 // A word broken across lines keeps its letters and nothing else: no hyphen

@@ -73,6 +73,7 @@ TEST_F(LocalizationTest, ReadsTablesFromADirectory) {
     auto bad = std::filesystem::temp_directory_path() / "tundo-bad-localization";
     std::filesystem::create_directories(bad);
     std::ofstream(bad / "de.json") << "{\"key\": 3}";
+    localizer.setLanguageOverride("de");
     EXPECT_THROW(localizer.loadTables(bad.string()), std::runtime_error);
     std::filesystem::remove_all(bad);
 }
@@ -80,6 +81,7 @@ TEST_F(LocalizationTest, ReadsTablesFromADirectory) {
 TEST_F(LocalizationTest, AKeyGivenTwoTextsByOneLanguageIsRefused) {
     auto dir = std::filesystem::temp_directory_path() / "tundo-clashing-localization";
     std::filesystem::create_directories(dir / "de");
+    localizer.setLanguageOverride("de");
     std::ofstream(dir / "de.json") << R"({"a": "Eins", "b": "Zwei"})";
     std::ofstream(dir / "de" / "x.json") << R"({"b": "Zwei"})";
     EXPECT_NO_THROW(localizer.loadTables(dir.string()));
@@ -88,8 +90,45 @@ TEST_F(LocalizationTest, AKeyGivenTwoTextsByOneLanguageIsRefused) {
     std::filesystem::remove_all(dir);
 }
 
+// Only English's table (the fallback) and the current language's are read
+// from a folder: another language's is read when it is chosen, so what it
+// gives then is its file's as it is then, and a malformed one leaves its
+// texts to English.
+TEST_F(LocalizationTest, ALanguagesTableIsReadWhenItIsChosen) {
+    auto dir = std::filesystem::temp_directory_path() / "tundo-chosen-localization";
+    std::filesystem::create_directories(dir / "de");
+    std::ofstream(dir / "en.json") << R"({"hello": "Hello"})";
+    std::ofstream(dir / "de" / "a.json") << R"({"hello": "Hallo"})";
+    std::ofstream(dir / "it.json") << R"({"hello": 3})";
+    EXPECT_NO_THROW(localizer.loadTables(dir.string()));
+    EXPECT_EQ(localizer.availableLanguages(), (std::vector<std::string>{"de", "en", "it"}));
+    std::ofstream(dir / "de" / "a.json") << R"({"hello": "Guten Tag"})";
+    localizer.setLanguageOverride("de");
+    EXPECT_EQ(localizer.currentLanguage(), "de");
+    EXPECT_EQ(LKey("hello").resolve(), "Guten Tag");
+    localizer.setLanguageOverride("it");
+    EXPECT_EQ(localizer.currentLanguage(), "it");
+    EXPECT_EQ(LKey("hello").resolve(), "Hello");
+    localizer.setLanguageOverride(std::nullopt);
+    EXPECT_EQ(LKey("hello").resolve(), "Hello");
+    // The system's language is chosen at the load: its table is read then.
+    localizer.reset();
+    localizer.setSystemLanguages({"de-AT"});
+    localizer.loadTables(dir.string());
+    std::ofstream(dir / "de" / "a.json") << R"({"hello": "Servus"})";
+    EXPECT_EQ(LKey("hello").resolve(), "Guten Tag");
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(LocalizationTest, TheAppsTablesAreWellFormed) {
-    EXPECT_NO_THROW(localizer.loadTables(std::string(TUNDO_SOURCE_DIR) + "/resources/localization"));
+    const std::string dir = std::string(TUNDO_SOURCE_DIR) + "/resources/localization";
+    EXPECT_NO_THROW(localizer.loadTables(dir));
+    // Each language's own is read as the current one.
+    for (const std::string& language : localizer.availableLanguages()) {
+        Localizer one;
+        one.setLanguageOverride(language);
+        EXPECT_NO_THROW(one.loadTables(dir)) << language;
+    }
 }
 
 TEST_F(LocalizationTest, TextsFollowTheLanguageAndKeepTheirKey) {
@@ -145,6 +184,8 @@ TEST_F(LocalizationTest, PluralFormsInFilesNeedOtherAndKnownCategories) {
         {R"({"n": {"single": "x", "other": "y"}})", false},
         {R"({"n": {"one": 1, "other": "y"}})", false},
     };
+    // Chosen first, the table is kept as it loads (its folder goes after).
+    localizer.setLanguageOverride("fr");
     for (const auto& c : cases) {
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "fr.json") << c.json;
@@ -152,7 +193,6 @@ TEST_F(LocalizationTest, PluralFormsInFilesNeedOtherAndKnownCategories) {
         else EXPECT_THROW(localizer.loadTables(dir.string()), std::runtime_error) << c.json;
         std::filesystem::remove_all(dir);
     }
-    localizer.setLanguageOverride("fr");
     EXPECT_EQ(L("n", "%lld tasks", 3).resolve(), "3 tâches");
 }
 
