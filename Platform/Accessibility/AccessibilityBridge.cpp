@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -71,6 +72,24 @@ bool launcherRuns(GDBusConnection* session) {
     return owned;
 }
 
+// The launcher's unique name on the bus (empty when it has none): only its
+// own signals say whether accessibility is on.
+std::string launcherOwner(GDBusConnection* session) {
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(
+        session, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner",
+        g_variant_new("(s)", kLauncher), G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, 1000, nullptr, &error);
+    std::string owner;
+    if (reply) {
+        const gchar* name = nullptr;
+        g_variant_get(reply, "(&s)", &name);
+        if (name) owner = name;
+        g_variant_unref(reply);
+    }
+    g_clear_error(&error);
+    return owner;
+}
+
 // Whether org.a11y.Status's properties (a{sv}) say accessibility is on.
 bool saysOn(GVariant* properties) {
     for (const char* name : {"IsEnabled", "ScreenReaderEnabled"}) {
@@ -110,6 +129,7 @@ bool accessibilityBusPresent() {
 struct AccessibilityWatch::Impl {
     MainLoop* loop = nullptr;
     GDBusConnection* session = nullptr;
+    std::string launcher; // its unique name, set before the filter is added
     guint filter = 0;
     // Taken by the first "on" seen; cleared when the watch ends (on the
     // window's thread, where the posted call runs).
@@ -120,7 +140,9 @@ struct AccessibilityWatch::Impl {
     // On GDBus's own thread, for every message the connection gets.
     static GDBusMessage* filterMessage(GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer data) {
         if (!incoming || g_dbus_message_get_message_type(message) != G_DBUS_MESSAGE_TYPE_SIGNAL) return message;
-        if (g_strcmp0(g_dbus_message_get_path(message), kLauncherPath) != 0 ||
+        const std::shared_ptr<Impl>& im = *static_cast<std::shared_ptr<Impl>*>(data);
+        if (g_strcmp0(g_dbus_message_get_sender(message), im->launcher.c_str()) != 0 ||
+            g_strcmp0(g_dbus_message_get_path(message), kLauncherPath) != 0 ||
             g_strcmp0(g_dbus_message_get_interface(message), "org.freedesktop.DBus.Properties") != 0 ||
             g_strcmp0(g_dbus_message_get_member(message), "PropertiesChanged") != 0)
             return message;
@@ -132,7 +154,6 @@ struct AccessibilityWatch::Impl {
         const bool on = g_strcmp0(interface, kStatus) == 0 && saysOn(changed);
         g_variant_unref(changed);
         if (on) {
-            const std::shared_ptr<Impl>& im = *static_cast<std::shared_ptr<Impl>*>(data);
             std::lock_guard lock(im->mutex);
             if (!im->posted && im->wanted) {
                 im->posted = true;
@@ -173,7 +194,8 @@ std::unique_ptr<AccessibilityWatch> whenAccessibilityWanted(std::function<void()
     GDBusConnection* session = sessionBus();
     if (!session) return nullptr;
     // A bus that starts later is not watched for.
-    if (!launcherRuns(session)) {
+    std::string launcher = launcherOwner(session);
+    if (launcher.empty()) {
         g_object_unref(session);
         return nullptr;
     }
@@ -181,6 +203,7 @@ std::unique_ptr<AccessibilityWatch> whenAccessibilityWanted(std::function<void()
     auto im = std::make_shared<Impl>();
     im->loop = &mainLoop();
     im->session = session;
+    im->launcher = std::move(launcher);
     im->wanted = std::move(wanted);
     // Watched before it is read, so a change in between is not missed.
     im->filter = g_dbus_connection_add_filter(session, &Impl::filterMessage, new std::shared_ptr<Impl>(im),
