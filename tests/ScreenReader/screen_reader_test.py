@@ -280,7 +280,7 @@ def desktop_session():
     """A session bus of this test's own with the desktop's accessibility bus
     launcher on it, accessibility off, as a desktop session starts:
     [session address, accessibility bus address, session connection,
-    processes...]."""
+    the launcher's runtime folder, processes...]."""
     if not shutil.which("dbus-daemon") or not os.path.exists(LAUNCHER):
         return []
     # A session bus that activates nothing (no keyring, portal or
@@ -297,8 +297,12 @@ def desktop_session():
         return []
     # Its settings in memory: nothing of the machine's own is read or changed.
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "AT_SPI_BUS_ADDRESS")}
+    # The launcher makes its bus's socket at a fixed place in the runtime
+    # folder: one of its own, or a test beside this one takes it over.
+    runtime = tempfile.mkdtemp(prefix="tundo-a11y-runtime-")
     launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"],
-                                env=dict(env, DBUS_SESSION_BUS_ADDRESS=address, GSETTINGS_BACKEND="memory"),
+                                env=dict(env, DBUS_SESSION_BUS_ADDRESS=address, GSETTINGS_BACKEND="memory",
+                                         XDG_RUNTIME_DIR=runtime),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
     session = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
@@ -313,8 +317,9 @@ def desktop_session():
     except AssertionError:
         launcher.kill()
         daemon.kill()
+        shutil.rmtree(runtime, ignore_errors=True)
         return []
-    return [address, a11y, session, launcher, daemon]
+    return [address, a11y, session, runtime, launcher, daemon]
 
 
 def run(*args):
@@ -864,7 +869,7 @@ def main():
         print("skipped: no dbus-daemon or no at-spi2-core")
         return SKIP
     if later:
-        session_address, address, session, processes = bus[0], bus[1], bus[2], bus[3:]
+        session_address, address, session, runtime, processes = bus[0], bus[1], bus[2], bus[3], bus[4:]
     else:
         address, processes = bus[0], bus[1:]
     # This client on it too, once its registry answers.
@@ -889,6 +894,8 @@ def main():
         for p in processes:
             p.terminate()
             p.wait(5)
+        if later:
+            shutil.rmtree(runtime, ignore_errors=True)
     print(f"{0 if failures else 1} passed, {len(failures)} failed")
     return 1 if failures else 0
 
