@@ -55,25 +55,9 @@ GDBusConnection* sessionBus() {
     return session;
 }
 
-// Asked without starting it: the bus launcher's name has an owner.
-bool launcherRuns(GDBusConnection* session) {
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
-        session, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-        g_variant_new("(s)", kLauncher), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, 1000, nullptr, &error);
-    bool owned = false;
-    if (reply) {
-        gboolean has = FALSE;
-        g_variant_get(reply, "(b)", &has);
-        owned = has;
-        g_variant_unref(reply);
-    }
-    g_clear_error(&error);
-    return owned;
-}
-
-// The launcher's unique name on the bus (empty when it has none): only its
-// own signals say whether accessibility is on.
+// The launcher's unique name on the bus, asked without starting it (empty
+// when it does not run): only its own signals say whether accessibility is
+// on.
 std::string launcherOwner(GDBusConnection* session) {
     GError* error = nullptr;
     GVariant* reply = g_dbus_connection_call_sync(
@@ -121,7 +105,7 @@ bool accessibilityBusPresent() {
     if (namedBus()) return true;
     GDBusConnection* session = sessionBus();
     if (!session) return false;
-    const bool runs = launcherRuns(session);
+    const bool runs = !launcherOwner(session).empty();
     g_object_unref(session);
     return runs;
 }

@@ -32,6 +32,19 @@ DrawCommand textCommand(const std::string& s, const Font& font, Rect rect, std::
     return c;
 }
 
+// A body text's request, cut as asked.
+TextRequest bodyRequest(const std::string& text, std::optional<double> width, std::optional<int> lineLimit = {},
+                        std::optional<double> maxHeight = {}, TruncationMode truncation = TruncationMode::tail) {
+    TextRequest r;
+    r.text = text;
+    r.font = Font::body;
+    r.width = width;
+    r.lineLimit = lineLimit;
+    r.maxHeight = maxHeight;
+    r.truncation = truncation;
+    return r;
+}
+
 } // namespace
 
 TEST(PangoTextMeasurer, TextStylesMeasureAtTheirPointSizes) {
@@ -730,16 +743,6 @@ TEST(PangoTextMeasurer, ATextThatFitsItsRoomIsLaidOutUnwrappedWithTheSameLines) 
 // A kept layout stands in for a new one only where the new one would break
 // the text into the same lines.
 TEST(PangoTextMeasurer, AKeptLayoutServesOnlyRoomsItBreaksTheSameIn) {
-    auto request = [](const std::string& text, std::optional<double> width, std::optional<int> lineLimit = {},
-                      std::optional<double> maxHeight = {}) {
-        TextRequest r;
-        r.text = text;
-        r.font = Font::body;
-        r.width = width;
-        r.lineLimit = lineLimit;
-        r.maxHeight = maxHeight;
-        return r;
-    };
     auto lineStarts = [](const TextBlock& block) {
         std::vector<int> starts;
         for (const auto& part : block.parts)
@@ -781,8 +784,8 @@ TEST(PangoTextMeasurer, AKeptLayoutServesOnlyRoomsItBreaksTheSameIn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PangoTextMeasurer m(std::filesystem::path{});
-        TextRequest first = request(c.text, c.first.width, c.first.lineLimit, c.first.maxHeight);
-        TextRequest then = request(c.text, c.then.width, c.then.lineLimit, c.then.maxHeight);
+        TextRequest first = bodyRequest(c.text, c.first.width, c.first.lineLimit, c.first.maxHeight);
+        TextRequest then = bodyRequest(c.text, c.then.width, c.then.lineLimit, c.then.maxHeight);
         auto kept = m.impl().block(first);
         auto served = m.impl().block(then);
         EXPECT_EQ(served == kept, c.kept);
@@ -794,14 +797,14 @@ TEST(PangoTextMeasurer, AKeptLayoutServesOnlyRoomsItBreaksTheSameIn) {
     // A layout that wrapped serves a narrower room its widest line still
     // fits, where greedy breaking finds the same lines.
     PangoTextMeasurer m(std::filesystem::path{});
-    auto wrapped = m.impl().block(request(kLong, 300.0));
+    auto wrapped = m.impl().block(bodyRequest(kLong, 300.0));
     ASSERT_TRUE(wrapped->wrapped);
     const double widest = double(wrapped->widestLine) / PANGO_SCALE;
     const double room = std::ceil(widest * 8 + 1) / 8;
-    auto narrower = m.impl().block(request(kLong, room));
+    auto narrower = m.impl().block(bodyRequest(kLong, room));
     EXPECT_EQ(narrower, wrapped);
     EXPECT_LT(room, 300);
-    EXPECT_EQ(lineStarts(*narrower), lineStarts(m.impl().layout(request(kLong, room))));
+    EXPECT_EQ(lineStarts(*narrower), lineStarts(m.impl().layout(bodyRequest(kLong, room))));
 }
 
 // Layout cuts a text to the lines its frame has room for and the frame
@@ -809,17 +812,6 @@ TEST(PangoTextMeasurer, AKeptLayoutServesOnlyRoomsItBreaksTheSameIn) {
 // many lines, the same way, is drawn from the layout that measured it, with
 // the lines, size, glyphs and ellipsis a new layout gives.
 TEST(PangoTextMeasurer, ATextCutToTheSameLinesIsLaidOutOnce) {
-    auto request = [](const std::string& text, double width, std::optional<int> lineLimit,
-                      std::optional<double> maxHeight = {}, TruncationMode truncation = TruncationMode::tail) {
-        TextRequest r;
-        r.text = text;
-        r.font = Font::body;
-        r.width = width;
-        r.lineLimit = lineLimit;
-        r.maxHeight = maxHeight;
-        r.truncation = truncation;
-        return r;
-    };
     // The height that holds the first `lines` lines of a layout and no more.
     auto heightOf = [](const TextBlock& block, int lines) {
         PangoLayoutIter* it = pango_layout_get_iter(block.parts.front().layout);
@@ -866,14 +858,14 @@ TEST(PangoTextMeasurer, ATextCutToTheSameLinesIsLaidOutOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PangoTextMeasurer m(std::filesystem::path{});
-        auto whole = m.impl().block(request(c.text, c.width, std::nullopt));
+        auto whole = m.impl().block(bodyRequest(c.text, c.width, std::nullopt));
         ASSERT_GT(whole->lines, 3);
-        auto cut = m.impl().block(request(c.text, c.width, c.cutTo));
+        auto cut = m.impl().block(bodyRequest(c.text, c.width, c.cutTo));
         ASSERT_TRUE(cut->truncated);
         ASSERT_EQ(cut->lines, c.cutTo);
         const std::optional<double> height =
             c.then.heightHolds ? std::optional(heightOf(*whole, c.then.heightHolds)) : std::nullopt;
-        const TextRequest then = request(c.text, c.width, c.then.lineLimit, height, c.then.truncation);
+        const TextRequest then = bodyRequest(c.text, c.width, c.then.lineLimit, height, c.then.truncation);
         const std::uint64_t before = m.layoutsMade();
         auto served = m.impl().block(then);
         EXPECT_EQ(served == cut, c.kept);
