@@ -159,6 +159,22 @@ void setAppIcon(SDL_Window* window) {
     cairo_surface_destroy(png);
 }
 
+// The window's size and its least size, in pixels, set in the order that
+// takes it through no other size: SDL grows a window smaller than a new
+// least size to it at once, and holds a size to the least size in force.
+// (A window made at its size in points and opened at twice the scale went
+// through the smallest phone's height first; the server's word of that
+// size, read after the first frame, made SDL's window surface anew, a
+// whole window's put, for the second.)
+void setWindowSize(SDL_Window* window, int width, int height, int leastWidth, int leastHeight) {
+    int w = 0, h = 0;
+    SDL_GetWindowMinimumSize(window, &w, &h);
+    const bool growing = leastWidth > w || leastHeight > h;
+    if (!growing) SDL_SetWindowMinimumSize(window, leastWidth, leastHeight);
+    SDL_SetWindowSize(window, width, height);
+    if (growing) SDL_SetWindowMinimumSize(window, leastWidth, leastHeight);
+}
+
 // A key, text, click or wheel notch: what a person does (not the pointer
 // merely passing over).
 bool isActionInput(const SDL_Event& e) {
@@ -445,9 +461,9 @@ struct DesktopWindow::Impl {
         const WindowGeometry kept =
             fitToDisplays({points, ui::Point{double(x), double(y)}}, usableDisplayAreas(), units, DesktopWindow::minimumSize);
         unitsPerPoint = units;
-        SDL_SetWindowMinimumSize(window, int(std::lround(DesktopWindow::minimumSize.width * units)),
-                                 int(std::lround(DesktopWindow::minimumSize.height * units)));
-        SDL_SetWindowSize(window, int(std::lround(kept.size.width * units)), int(std::lround(kept.size.height * units)));
+        setWindowSize(window, int(std::lround(kept.size.width * units)), int(std::lround(kept.size.height * units)),
+                      int(std::lround(DesktopWindow::minimumSize.width * units)),
+                      int(std::lround(DesktopWindow::minimumSize.height * units)));
         if (kept.position && (int(std::lround(kept.position->x)) != x || int(std::lround(kept.position->y)) != y))
             SDL_SetWindowPosition(window, int(std::lround(kept.position->x)), int(std::lround(kept.position->y)));
         measure();
@@ -738,8 +754,8 @@ DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::S
     const std::vector<ui::Rect> displays = usableDisplayAreas();
     if (firstOpening) size = firstWindowSizeOn(size, displays, u, minimumSize);
     WindowGeometry fitted = fitToDisplays({size, position}, displays, u, minimumSize);
-    SDL_SetWindowMinimumSize(im.window, int(std::lround(minimumSize.width * u)), int(std::lround(minimumSize.height * u)));
-    SDL_SetWindowSize(im.window, int(std::lround(fitted.size.width * u)), int(std::lround(fitted.size.height * u)));
+    setWindowSize(im.window, int(std::lround(fitted.size.width * u)), int(std::lround(fitted.size.height * u)),
+                  int(std::lround(minimumSize.width * u)), int(std::lround(minimumSize.height * u)));
     // SDL centred it for the size it was made at; again for this one.
     if (fitted.position) SDL_SetWindowPosition(im.window, int(std::lround(fitted.position->x)), int(std::lround(fitted.position->y)));
     else SDL_SetWindowPosition(im.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);

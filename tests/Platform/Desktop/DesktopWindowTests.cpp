@@ -18,11 +18,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -289,6 +289,22 @@ TEST(DesktopWindow, OpensAtTheDesktopsScale) {
         } unset;
         RealRuntime runtime;
         ViewHost host(bandScreen(), {400, 600});
+        // Every size the window is given, as SDL tells it.
+        struct Sizes {
+            std::vector<std::pair<Uint32, Size>> told;
+            static int watch(void* self, SDL_Event* e) {
+                if (e->type == SDL_WINDOWEVENT &&
+                    (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e->window.event == SDL_WINDOWEVENT_RESIZED))
+                    static_cast<Sizes*>(self)->told.push_back(
+                        {e->window.windowID, Size{double(e->window.data1), double(e->window.data2)}});
+                return 1;
+            }
+        } sizes;
+        SDL_AddEventWatch(&Sizes::watch, &sizes);
+        struct Unwatch {
+            Sizes& sizes;
+            ~Unwatch() { SDL_DelEventWatch(&Sizes::watch, &sizes); }
+        } unwatch{sizes};
         DesktopWindow window(host, "Tundo scale test", {400, 600}, sharedMeasurer());
         EXPECT_EQ(window.pixelScale(), c.scale);
         EXPECT_EQ(window.unitsPerPoint(), c.scale);
@@ -311,6 +327,12 @@ TEST(DesktopWindow, OpensAtTheDesktopsScale) {
         ASSERT_NE(window.lastFrame(), nullptr);
         EXPECT_EQ(window.lastFrame()->width(), int(400 * c.scale));
         expectBandAt(*window.lastFrame(), c.scale);
+        // Straight to its size: one it passed through on the way (the least
+        // size at the scale, taller than the window was made) comes back
+        // from the server after the first frame, and SDL's window surface
+        // is made anew for the second.
+        for (const auto& [id, told] : sizes.told)
+            if (id == SDL_GetWindowID(sdl)) EXPECT_EQ(told, (Size{400 * c.scale, 600 * c.scale}));
     }
 }
 
