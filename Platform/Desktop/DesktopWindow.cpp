@@ -738,9 +738,15 @@ DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::S
     // First: a renderer may make the window anew (for OpenGL), at the place
     // and size it was made with.
     // With no renderer that draws with the GPU the window's own surface
-    // takes the pixels (presentDirectly).
-    im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!im.sdlRenderer) im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_ACCELERATED);
+    // takes the pixels (presentDirectly). On an X server without GLX none is
+    // tried, nor by SDL for the window's surface: the GL libraries a try
+    // loads stay in the process (about 1 MB).
+    if (detail::x11LacksGLX(im.window)) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else {
+        im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!im.sdlRenderer) im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_ACCELERATED);
+    }
     im.x11 = detail::X11Settings::forWindow(im.window);
     if (!im.sdlRenderer) im.windowCopy = detail::X11WindowCopy::forWindow(im.window);
     SDL_RendererInfo rendererInfo{};

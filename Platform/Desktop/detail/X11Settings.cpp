@@ -78,6 +78,15 @@ bool x11WindowOf(SDL_Window* window, Display*& display, unsigned long& xWindow) 
     return true;
 }
 
+bool x11LacksGLX(SDL_Window* window) {
+    Display* display = nullptr;
+    unsigned long xWindow = 0;
+    if (!x11WindowOf(window, display, xWindow) || SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE))
+        return false;
+    int opcode = 0, event = 0, error = 0;
+    return !XQueryExtension(display, "GLX", &opcode, &event, &error);
+}
+
 std::string portalWindowHandle(SDL_Window* window) {
     Display* display = nullptr;
     unsigned long xWindow = 0;

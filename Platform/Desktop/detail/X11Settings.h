@@ -23,6 +23,11 @@ namespace tundo::platform::desktop::detail {
 // asked again, not kept.)
 bool x11WindowOf(SDL_Window* window, _XDisplay*& display, unsigned long& xWindow);
 
+// Whether `window` is on an X server without the GLX extension, where none
+// of SDL's GPU renderers can start (unless EGL is asked for): trying them
+// only loads the GL libraries, which then stay. False off X11.
+bool x11LacksGLX(SDL_Window* window);
+
 // How the desktop's portals name the window as a dialog's parent
 // ("x11:<hex id>"); empty where it is no X11 window.
 std::string portalWindowHandle(SDL_Window* window);

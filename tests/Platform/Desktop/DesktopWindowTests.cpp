@@ -25,9 +25,12 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -334,6 +337,45 @@ TEST(DesktopWindow, OpensAtTheDesktopsScale) {
         for (const auto& [id, told] : sizes.told)
             if (id == SDL_GetWindowID(sdl)) EXPECT_EQ(told, (Size{400 * c.scale, 600 * c.scale}));
     }
+}
+
+// Whether a GL library is mapped into the process.
+bool glLibraryLoaded() {
+    bool found = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* found) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            for (std::string_view library :
+                 {"/libGL.so", "/libGLX.so", "/libGLdispatch.so", "/libEGL.so", "/libGLESv2.so"})
+                if (name.find(library) != std::string_view::npos) *static_cast<bool*>(found) = true;
+            return 0;
+        },
+        &found);
+    return found;
+}
+
+// On an X server without GLX no renderer that draws with the GPU can start:
+// the window tries none (SDL's try loads the GL libraries, some 1 MB, which
+// stay) and shows its frames through its own surface on the server.
+TEST(DesktopWindow, LoadsNoGLLibraryOnAServerWithoutGLX) {
+    PrivateDisplay display;
+    if (!display.started()) GTEST_SKIP() << "no X server of the test's own (Xvfb)";
+    if (glLibraryLoaded()) GTEST_SKIP() << "a GL library is in the process already (a window on a display with GLX)";
+    RealRuntime runtime;
+    ViewHost host(bandScreen(), {400, 600});
+    DesktopWindow window(host, "Tundo GL test", {400, 600}, sharedMeasurer());
+    SDL_Window* sdl = windowTitled("Tundo GL test");
+    ASSERT_NE(sdl, nullptr);
+    XServerSide server(sdl);
+    ASSERT_NE(server.x, nullptr) << "an X11 window";
+    std::optional<std::string> mismatch = "no frame";
+    window.setFrameObserver([&] {
+        mismatch = firstPixelOffTheFrame(server.x, server.window(), *window.lastFrame(), 400, 600);
+        window.close();
+    });
+    EXPECT_FALSE(runGuarded(window, runtime));
+    EXPECT_FALSE(mismatch) << *mismatch;
+    EXPECT_FALSE(glLibraryLoaded());
 }
 
 // The first time, the window opens at a desktop window's size with room
