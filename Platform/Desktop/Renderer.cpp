@@ -1359,8 +1359,8 @@ struct Renderer::Impl {
     // Shaped at one size and drawn scaled, as texts are.
     void glyph(cairo_t* cr, char32_t codePoint, double size, double cx, double cy, ui::FontWeight weight) const {
         std::lock_guard pango(pangoMutex);
-        const SymbolLayout& kept = symbolLayout(codePoint);
-        PangoLayout* layout = kept.layout;
+        const SymbolShape& kept = symbolShape(codePoint);
+        if (!kept.font) return;
         const PangoRectangle& ink = kept.ink;
         const double shapedScale = std::clamp(size, 1.0, 4096.0) / kShapedSize;
         double thicken = weight >= ui::FontWeight::black      ? 0.06
@@ -1373,46 +1373,76 @@ struct Renderer::Impl {
         cairo_scale(cr, shapedScale, shapedScale);
         cairo_move_to(cr, -(ink.x + ink.width / 2.0) / PANGO_SCALE, -(ink.y + ink.height / 2.0) / PANGO_SCALE);
         if (thicken > 0) {
-            pango_cairo_layout_path(cr, layout);
+            pango_cairo_glyph_string_path(cr, kept.font, kept.glyphs);
             cairo_set_line_width(cr, size * thicken / shapedScale);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
             cairo_fill_preserve(cr);
             cairo_stroke(cr);
         } else {
-            pango_cairo_show_layout(cr, layout);
+            pango_cairo_show_glyph_string(cr, kept.font, kept.glyphs);
         }
         cairo_restore(cr);
-        if (!keepsTextLayouts) symbolLayouts.clear();
+        if (!keepsTextLayouts) symbolShapes.clear();
     }
 
-    // The icon font's layout of one symbol, kept across frames.
-    struct SymbolLayout {
-        PangoLayout* layout = nullptr;
+    // One symbol's glyph in the icon font, kept across frames: the font the
+    // itemizer would pick for it and its glyph from the font's character
+    // map, not a layout of it. A layout's line asks its font's metrics,
+    // which shape a sample text of their own through the icon font's
+    // ligatures and read glyphs all over it (some 0.2 MB of its file at
+    // Welcome, for one symbol); a symbol is one code point, which no
+    // ligature takes.
+    struct SymbolShape {
+        PangoFont* font = nullptr;
+        PangoGlyphString* glyphs = nullptr;
         PangoRectangle ink{};
-        SymbolLayout() = default;
-        SymbolLayout(SymbolLayout&& o) noexcept : layout(std::exchange(o.layout, nullptr)), ink(o.ink) {}
-        SymbolLayout& operator=(SymbolLayout&&) = delete;
-        ~SymbolLayout() {
-            if (layout) g_object_unref(layout);
+        SymbolShape() = default;
+        SymbolShape(SymbolShape&& o) noexcept
+            : font(std::exchange(o.font, nullptr)), glyphs(std::exchange(o.glyphs, nullptr)), ink(o.ink) {}
+        SymbolShape& operator=(SymbolShape&&) = delete;
+        ~SymbolShape() {
+            if (glyphs) pango_glyph_string_free(glyphs);
+            if (font) g_object_unref(font);
         }
     };
-    mutable std::map<char32_t, SymbolLayout> symbolLayouts;
+    mutable std::map<char32_t, SymbolShape> symbolShapes;
 
-    const SymbolLayout& symbolLayout(char32_t codePoint) const {
-        if (auto it = symbolLayouts.find(codePoint); it != symbolLayouts.end()) return it->second;
-        if (symbolLayouts.size() >= 1024) symbolLayouts.clear();
-        char utf8[8];
-        int length = g_unichar_to_utf8(gunichar(codePoint), utf8);
-        SymbolLayout made;
-        made.layout = pango_layout_new(text->impl().context);
+    const SymbolShape& symbolShape(char32_t codePoint) const {
+        if (auto it = symbolShapes.find(codePoint); it != symbolShapes.end()) return it->second;
+        if (symbolShapes.size() >= 1024) symbolShapes.clear();
+        PangoContext* context = text->impl().context;
         PangoFontDescription* d = pango_font_description_new();
         pango_font_description_set_family(d, symbolFontFamily);
         pango_font_description_set_absolute_size(d, kShapedSize * PANGO_SCALE);
-        pango_layout_set_font_description(made.layout, d);
+        SymbolShape made;
+        if (PangoFontset* fonts = pango_context_load_fontset(context, d, pango_context_get_language(context))) {
+            made.font = pango_fontset_get_font(fonts, guint(codePoint));
+            g_object_unref(fonts);
+        }
         pango_font_description_free(d);
-        pango_layout_set_text(made.layout, utf8, length);
-        pango_layout_get_extents(made.layout, &made.ink, nullptr);
-        return symbolLayouts.emplace(codePoint, std::move(made)).first->second;
+        made.glyphs = pango_glyph_string_new();
+        pango_glyph_string_set_size(made.glyphs, 1);
+        PangoGlyphInfo& info = made.glyphs->glyphs[0];
+        info = PangoGlyphInfo{};
+        info.attr.is_cluster_start = 1;
+        made.glyphs->log_clusters[0] = 0;
+        hb_codepoint_t glyph = 0;
+        // Not in the font: the box Pango draws for a missing character.
+        info.glyph =
+            made.font && hb_font_get_nominal_glyph(pango_font_get_hb_font(made.font), hb_codepoint_t(codePoint), &glyph)
+                ? PangoGlyph(glyph)
+                : PANGO_GET_UNKNOWN_GLYPH(codePoint);
+        if (made.font) {
+            PangoRectangle logical{};
+            pango_font_get_glyph_extents(made.font, info.glyph, &made.ink, &logical);
+            info.geometry.width = logical.width;
+            // Placed as a layout's line places it, its baseline its ascent
+            // below the top, and its ink measured from the top: the same
+            // arithmetic gives the same pixels.
+            info.geometry.y_offset = -logical.y;
+            made.ink.y -= logical.y;
+        }
+        return symbolShapes.emplace(codePoint, std::move(made)).first->second;
     }
 
     // A system symbol from the icon font, in its colour or palette; a name

@@ -6,12 +6,15 @@
 #include "Offscreen.h"
 
 #include "Platform/Desktop/SymbolTable.h"
+#include "Platform/Desktop/detail/PangoText.h"
 #include "tests/Platform/Images/TestPictures.h"
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -250,6 +253,106 @@ TEST(SymbolDrawing, TheSizeAndWeightOfTheFontShapeTheIcon) {
     InkBox s = inkIn(*small->canvas), l = inkIn(*large->canvas), b = inkIn(*bold->canvas);
     EXPECT_NEAR(double(l.maxX - l.minX) / (s.maxX - s.minX), 2.0, 0.25);
     EXPECT_GT(b.count, l.count * 11 / 10) << "a bold symbol has thicker lines";
+}
+
+namespace {
+
+// Pango's own drawing of an icon, as the renderer drew one before it kept
+// glyphs rather than layouts: its code point laid out in the icon font at
+// the shaped size, drawn scaled to `side` with its ink centred on (cx, cy),
+// its outline thickened by `thicken` of the side for a heavy weight.
+void drawLaidOut(cairo_t* cr, char32_t codePoint, double side, double cx, double cy, double thicken) {
+    PangoLayout* layout = pango_layout_new(sharedMeasurer()->impl().context);
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, symbolFontFamily);
+    pango_font_description_set_absolute_size(d, kShapedSize * PANGO_SCALE);
+    pango_layout_set_font_description(layout, d);
+    pango_font_description_free(d);
+    char utf8[8];
+    pango_layout_set_text(layout, utf8, g_unichar_to_utf8(gunichar(codePoint), utf8));
+    PangoRectangle ink;
+    pango_layout_get_extents(layout, &ink, nullptr);
+    const double shapedScale = side / kShapedSize;
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, shapedScale, shapedScale);
+    cairo_move_to(cr, -(ink.x + ink.width / 2.0) / PANGO_SCALE, -(ink.y + ink.height / 2.0) / PANGO_SCALE);
+    if (thicken > 0) {
+        pango_cairo_layout_path(cr, layout);
+        cairo_set_line_width(cr, side * thicken / shapedScale);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_fill_preserve(cr);
+        cairo_stroke(cr);
+    } else {
+        pango_cairo_show_layout(cr, layout);
+    }
+    cairo_restore(cr);
+    g_object_unref(layout);
+}
+
+} // namespace
+
+// The renderer draws an icon from its glyph alone (a layout would make the
+// icon font's metrics, which shape a sample text through its ligatures):
+// every icon of the table, at text sizes, weights and scales, draws the
+// pixels of its code point laid out in the icon font, in a ring too.
+TEST(SymbolDrawing, AnIconDrawsThePixelsOfItsCodePointLaidOutInTheIconFont) {
+    for (const SymbolEntry& entry : symbolTable())
+        for (const char* variant : {"", ".circle"})
+            for (const double size : {13.0, 22.0})
+                for (const FontWeight weight : {FontWeight::regular, FontWeight::black})
+                    for (const double scale : {1.0, 1.5, 2.0}) {
+                        const std::string name = std::string(entry.name) + variant;
+                        const auto found = symbolGlyph(name, false);
+                        if (!found || found->frame == SymbolGlyph::Frame::disc) continue;
+                        const bool ring = found->frame == SymbolGlyph::Frame::ring;
+                        SCOPED_TRACE(name + " at " + std::to_string(size) +
+                                     (weight == FontWeight::black ? " black" : "") + ", scale " +
+                                     std::to_string(scale));
+                        OffscreenScreen screen(
+                            topLeading({SystemImage(name).font(Font::system(size, weight)).foregroundStyle(kRed)}),
+                            Size{size + 8, size + 8}, scale);
+                        const DrawCommand* image = screen.first(DrawCommand::Kind::image);
+                        ASSERT_NE(image, nullptr);
+                        const Size area{size + 8, size + 8};
+                        auto drawn = paintCommands({*image}, area, scale);
+                        ASSERT_GT(inkIn(*drawn).count, 0);
+                        // What an empty paint leaves, with Pango's icon drawn over it.
+                        auto empty = paintCommands({}, area, scale);
+                        cairo_surface_t* surface =
+                            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, empty->width(), empty->height());
+                        cairo_surface_flush(surface);
+                        for (int y = 0; y < empty->height(); ++y)
+                            std::memcpy(
+                                cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface),
+                                empty->data() + y * empty->stride(), std::size_t(empty->width()) * 4);
+                        cairo_surface_mark_dirty(surface);
+                        cairo_t* cr = cairo_create(surface);
+                        cairo_scale(cr, scale, scale);
+                        cairo_set_source_rgba(cr, 1, 0, 0, 1);
+                        const Rect& r = image->rect;
+                        const double side = std::min(r.width, r.height);
+                        const double thicken = weight == FontWeight::black ? 0.06 : 0;
+                        if (ring) {
+                            const double line = side * (weight == FontWeight::black ? 0.1 : 0.08);
+                            cairo_new_sub_path(cr);
+                            cairo_arc(cr, r.midX(), r.midY(), side * 0.46 - line / 2, 0, 2 * M_PI);
+                            cairo_close_path(cr);
+                            cairo_set_line_width(cr, line);
+                            cairo_stroke(cr);
+                        }
+                        drawLaidOut(cr, found->codePoint, ring ? side * 0.6 : side, r.midX(), r.midY(), thicken);
+                        cairo_destroy(cr);
+                        cairo_surface_flush(surface);
+                        int differing = 0;
+                        for (int y = 0; y < drawn->height(); ++y)
+                            differing += std::memcmp(drawn->data() + y * drawn->stride(),
+                                                     cairo_image_surface_get_data(surface) +
+                                                         y * cairo_image_surface_get_stride(surface),
+                                                     std::size_t(drawn->width()) * 4) != 0;
+                        cairo_surface_destroy(surface);
+                        EXPECT_EQ(differing, 0) << "rows that differ";
+                    }
 }
 
 TEST(SymbolDrawing, AFilledCircleSymbolCutsItsIconOutOfTheDisc) {
