@@ -325,8 +325,20 @@ TEST(DesktopWindow, OpensAtTheDesktopsScale) {
         SDL_GetWindowPosition(sdl, &x, &y);
         EXPECT_EQ(x, (2560 - w) / 2) << "in the middle of the display, at its size in pixels";
         EXPECT_EQ(y, (1600 - h) / 2);
-        runtime.loop().post([&] { window.close(); });
+        // Where the server shows it once its first frame is out (what SDL
+        // says may not be: a window made anew for a GL try stayed where SDL
+        // first centred it, for its size in points, its edge off the display).
+        XServerSide server(sdl);
+        ASSERT_NE(server.x, nullptr) << "an X11 window";
+        int left = -1, top = -1;
+        runtime.loop().post([&] {
+            Window child;
+            XTranslateCoordinates(server.x, server.window(), DefaultRootWindow(server.x), 0, 0, &left, &top, &child);
+            window.close();
+        });
         window.run(runtime.loop());
+        EXPECT_EQ(left, (2560 - w) / 2) << "in the middle of the display on the server too";
+        EXPECT_EQ(top, (1600 - h) / 2);
         ASSERT_NE(window.lastFrame(), nullptr);
         EXPECT_EQ(window.lastFrame()->width(), int(400 * c.scale));
         expectBandAt(*window.lastFrame(), c.scale);
