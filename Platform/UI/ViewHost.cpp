@@ -350,6 +350,15 @@ void ViewHost::render() {
         im.lazyRowsMissing = false;
         clock.layoutStarts();
         im.layoutAll();
+        // A new lazy ForEach built the half of its view by its anchor alone
+        // (its rows' sizes unknown): measured now, it builds the rows its
+        // window wants by those sizes and is laid out again in this render,
+        // so its frame shows them and no row was built only to be taken down.
+        for (int round = 0; (round ? im.lazyRowsMissing : std::exchange(im.lazyRowsProbed, false)) &&
+                            !im.scrollTargetsPending && round < 3 && im.rewindowLazyRowsAgain();
+             ++round)
+            im.layoutAll();
+        im.lazyRowsProbed = false;
         clock.layoutEnds();
         im.updateAppearance();
         placeFocus(im);
@@ -471,7 +480,11 @@ void ViewHost::Impl::scrolled() {
     gComponentChange = false;
 }
 
-bool ViewHost::Impl::rewindowLazyRows() {
+bool ViewHost::Impl::rewindowLazyRows() { return rewindowLazyRows(false); }
+
+bool ViewHost::Impl::rewindowLazyRowsAgain() { return rewindowLazyRows(true); }
+
+bool ViewHost::Impl::rewindowLazyRows(bool again) {
     auto depth = [](const Record* r) {
         int d = 0;
         for (; r; r = r->parent) ++d;
@@ -485,18 +498,22 @@ bool ViewHost::Impl::rewindowLazyRows() {
             continue;
         }
         ++it;
-        if (r->stamp == stamp) continue;  // built in this render
+        if (r->stamp == stamp && !again) continue; // built in this render
         std::size_t first = 0, last = r->node().ids.size();
         bool windowed = lazyWindow(*this, *r, first, last);
         if (windowed == lazyRows(*r).lazyWindowed && first == lazyRows(*r).lazyFirst && last == lazyRows(*r).lazyLast) continue;
+        if (again && (!nodeDataIf<RowBuilder>(r->node()) || !canRebuildAlone(*r))) return false;
         moved.emplace_back(depth(r), r->serial);
     }
+    if (again && moved.empty()) return false;
     // Outermost first: a ForEach of sections builds the ForEaches in them.
     std::sort(moved.begin(), moved.end());
     std::size_t layerCount = layers.size();
+    std::unordered_set<std::uint64_t> done;
     for (auto& [d, serial] : moved) {
         Record* r = record(serial);
-        if (!r || r->stamp == stamp) continue;
+        if (!r || (r->stamp == stamp && (!again || done.count(serial)))) continue;
+        done.insert(serial);
         // A kept row builder makes its rows alone; rows the body made are
         // made again by that body (a row that comes back gets a fresh view).
         Record* target = r;
@@ -523,7 +540,11 @@ bool ViewHost::Impl::rewindowLazyRows() {
         rebuildingAlone = nullptr;
         rewindowing = nullptr;
         keepsUnchangedComponents = false;
-        if (layers.size() != layerCount || !canRebuildAlone(*target)) return false;
+        if (layers.size() != layerCount || !canRebuildAlone(*target)) {
+            // Within a render, what it now presents waits for the next, from the root.
+            if (again) fullRenderPending = true;
+            return false;
+        }
     }
     return true;
 }

@@ -86,7 +86,10 @@ void noteUnbuiltInView(ViewHost::Impl& host, const Record* f, double top, double
     bool above = rows.lazyFirst > 0 && rows.builtStart > top + 0.5;
     bool below = rows.lazyLast < rows.lazyCount && rows.builtEnd < bottom - 0.5;
     double view = bottom - top;
-    bool overBuilt = (rows.lazyLast < rows.lazyCount && rows.builtEnd > bottom + view) || (rows.lazyFirst > 0 && rows.builtStart < top - view);
+    // Beyond its margin (half a view) by more than a view.
+    const double far = view * 1.5;
+    bool overBuilt = (rows.lazyLast < rows.lazyCount && rows.builtEnd > bottom + far) ||
+                     (rows.lazyFirst > 0 && rows.builtStart < top - far);
     if (above || below || overBuilt) host.lazyRowsMissing = true;
 }
 
@@ -100,7 +103,9 @@ void rememberRowSize(Record* f, const std::string& id, Size s, bool vertical) {
     ++rows.rowSizesVersion;
 }
 
-double estimatedRowExtent(const Record& forEach) {
+double estimatedRowExtent(const Record& forEach) { return knownRowExtent(forEach).value_or(44); }
+
+std::optional<double> knownRowExtent(const Record& forEach) {
     const ForEachRows& rows = lazyRows(forEach);
     if (!rows.rowSizes.empty()) return rows.rowAlongSum / double(rows.rowSizes.size());
     // The rows of a section new to a ForEach of sections: like those of the
@@ -120,7 +125,7 @@ double estimatedRowExtent(const Record& forEach) {
     // Rows that are not one record each: what the built ones took.
     if (rows.lazyLast > rows.lazyFirst && rows.builtEnd > rows.builtStart)
         return (rows.builtEnd - rows.builtStart) / double(rows.lazyLast - rows.lazyFirst);
-    return 44;
+    return std::nullopt;
 }
 
 const ForEachRows::RowLines& rowLines(const Record& forEach, bool vertical, double spacing, std::size_t across, std::size_t lead) {
@@ -287,6 +292,7 @@ bool lazyWindow(const ViewHost::Impl& host, const Record& r, std::size_t& first,
     }
     const auto& lines = rowLines(r, vertical, spacing, across, cellsBefore);
     const auto& ends = lines.ends;
+    std::optional<double> restingAnchor;
     if (target && !ends.empty()) {
         // Where the scroll will put it, with what is known of the rows before.
         const std::size_t line = std::min(lines.lineOf(*target), ends.size() - 1);
@@ -302,7 +308,10 @@ bool lazyWindow(const ViewHost::Impl& host, const Record& r, std::size_t& first,
         // known: its rows there are the ones to build, not those where it
         // was (a thread's first messages show its end, not its top).
         const auto* rest = scroll->stateIf<ScrollAnchorState>();
-        if (!rest || rest->resting) offset = std::max(0.0, *scroll->env->scrollAnchorY * (start + ends.back() - extent));
+        if (!rest || rest->resting) {
+            offset = std::max(0.0, *scroll->env->scrollAnchorY * (start + ends.back() - extent));
+            restingAnchor = *scroll->env->scrollAnchorY;
+        }
     }
     // Line by line (in a grid a row of cells, as tall as its tallest): the
     // first that ends after `from`, and the first that starts at `to` or on.
@@ -313,6 +322,19 @@ bool lazyWindow(const ViewHost::Impl& host, const Record& r, std::size_t& first,
     }
     double from = offset - margin - start;
     double to = offset + extent + margin - start;
+    if (!target && !knownRowExtent(r) && nodeDataIf<RowBuilder>(node)) {
+        // Rows never measured, whose 44 points are most rows' least: what
+        // they take of the view is not known until some are laid out. With
+        // its row builder kept, the half of the view by its anchor is built
+        // first; the layout measures it, and the rows it then finds missing
+        // are built by those sizes in the same render
+        // (rewindowLazyRowsAgain), not rows for a window twice as long as
+        // the view wants, taken down in the next.
+        const double anchor = restingAnchor.value_or(0);
+        from = offset + anchor * extent / 2 - start;
+        to = from + extent / 2;
+        host.lazyRowsProbed = true;
+    }
     std::size_t firstLine = std::upper_bound(ends.begin(), ends.end(), from) - ends.begin();
     std::size_t lastLine = ends.size();
     if (to <= 0) lastLine = 0;

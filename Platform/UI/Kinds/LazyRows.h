@@ -6,6 +6,7 @@
 
 #include "Platform/UI/detail/HostImpl.h"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -87,6 +88,8 @@ std::optional<std::pair<Record*, std::size_t>> anchoredRow(const ViewHost::Impl&
 bool lazyWindow(const ViewHost::Impl& host, const Record& forEach, std::size_t& first, std::size_t& last);
 // The estimate of a lazy row not laid out yet, along the stack's axis.
 double estimatedRowExtent(const Record& forEach);
+// The same, none while nothing of its rows was measured.
+std::optional<double> knownRowExtent(const Record& forEach);
 // The lines of a lazy ForEach's rows (`across` rows to a line, as tall as the
 // tallest; in a grid whose first row of cells holds `lead` other cells before
 // them, the first line has `across - lead`), each with its end along the

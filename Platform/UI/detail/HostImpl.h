@@ -186,6 +186,12 @@ struct ViewHost::Impl {
     // row builder alone, else the component whose body made its rows; false
     // when one of those needs a render from the root.
     bool rewindowLazyRows();
+    // The same within the render that laid out the rows just built, before
+    // anything was shown or told of them: the ForEaches whose window the
+    // layout moved (rows measured in place of estimates) are rebuilt alone,
+    // and false, with nothing rebuilt, unless each has its row builder kept.
+    bool rewindowLazyRowsAgain();
+    bool rewindowLazyRows(bool again);
     // Renders that rebuilt a ForEach alone for its window (for tests).
     std::uint64_t rowsRewindowed = 0;
     // The ForEach rebuilt alone for its window just now.
@@ -201,6 +207,9 @@ struct ViewHost::Impl {
     mutable bool lazyMarginsHeld = false;
     // The last layout showed a part of a lazy stack whose rows were not built.
     bool lazyRowsMissing = false;
+    // A lazy ForEach never measured built half its view alone (lazyWindow):
+    // once laid out, the render builds the rest by what they measured.
+    mutable bool lazyRowsProbed = false;
     int lazyCatchUps = 0;
     // A reader's scroll to a lazy row is still settling after the last layout.
     bool scrollTargetsPending = false;

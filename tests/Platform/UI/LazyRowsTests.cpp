@@ -665,6 +665,61 @@ std::set<int> rowRange(int from, int to) {
 
 } // namespace
 
+namespace {
+
+// A row taller than the estimate of rows never measured, which notes each
+// time its body runs.
+struct TallRow : Component {
+    int index;
+    std::shared_ptr<std::multiset<int>> built;
+    TallRow(int i, std::shared_ptr<std::multiset<int>> b) : index(i), built(std::move(b)) {}
+    View body() override {
+        built->insert(index);
+        return Text("row " + std::to_string(index)).frame({.height = 100});
+    }
+};
+
+struct TallList : Component {
+    bool atEnd;
+    std::shared_ptr<std::multiset<int>> built;
+    TallList(bool end, std::shared_ptr<std::multiset<int>> b) : atEnd(end), built(std::move(b)) {}
+    View body() override {
+        View list = ScrollView(
+            LazyVStack({.spacing = 0}, {ForEach(400, keptRows([b = built](int i) { return View(TallRow(i, b)); }))}));
+        return atEnd ? list.defaultScrollAnchor(UnitPoint::bottom) : list;
+    }
+};
+
+} // namespace
+
+// A new lazy stack whose rows are taller than the estimate builds, in its
+// first render, the rows its window wants by their measured sizes, each
+// once: not those 44 points each would want, to take them down a render
+// later.
+TEST(LazyRows, ANewStackOfTallRowsBuildsWhatItsWindowWantsInItsFirstRender) {
+    struct Case {
+        bool atEnd, defers;
+        std::multiset<int> built;
+    };
+    auto range = [](int from, int to) {
+        std::multiset<int> out;
+        for (int i = from; i < to; ++i) out.insert(i);
+        return out;
+    };
+    for (const Case& c : {Case{false, false, range(0, 7)}, Case{false, true, range(0, 5)},
+                          Case{true, false, range(393, 400)}, Case{true, true, range(395, 400)}}) {
+        SCOPED_TRACE(::testing::Message() << "at end " << c.atEnd << ", defers " << c.defers);
+        VirtualRuntime rt;
+        auto built = std::make_shared<std::multiset<int>>();
+        ScreenDriver ui(TallList(c.atEnd, built), {390, 440});
+        ui.host().setDefersLazyMargins(c.defers);
+        ui.settle();
+        EXPECT_EQ(*built, c.built);
+        EXPECT_EQ(ui.host().renderCount(), 1u);
+        EXPECT_TRUE(ui.find(withText(c.atEnd ? "row 399" : "row 0")).isVisible());
+    }
+}
+
 // A host that defers margins (the window's) builds a new lazy stack's rows in
 // view alone, and the half viewport either side in its next idle turn; one
 // that does not builds both at once.
