@@ -35,19 +35,36 @@ View signedInColumn(const View& screen, std::optional<UserInterfaceSizeClass> si
         .frame({.maxWidth = infinity, .alignment = Alignment::center});
 }
 
+// The signed-in stack is the one part of the shell that follows the path: a
+// push or a pop rebuilds it alone, not the root view, the drawer host and
+// the drawers' menus around it.
+struct SignedInStack : Component {
+    EnvironmentObject<NavigationPathHolder> pathHolder;
+    Environment<HorizontalSizeClassKey> horizontalSizeClass;
+
+    View body() override {
+        auto sizeClass = horizontalSizeClass.get();
+        return NavigationStack(bind(pathHolder.shared(), &NavigationPathHolder::path),
+                               signedInColumn(RouteDispatcher::view(Route::home()), sizeClass)
+                                   .navigationDestination<Route>([sizeClass](const Route& route) {
+                                       return signedInColumn(RouteDispatcher::view(route), sizeClass);
+                                   }));
+    }
+    // No inputs: rebuilt around it, it keeps its body.
+    bool operator==(const SignedInStack&) const { return true; }
+};
+
 } // namespace
 
 View RootView::signedIn() {
     auto sizeClass = horizontalSizeClass.get();
-    auto path = pathHolder.shared();
     auto model = notifications.shared();
     auto container = services.shared();
+    // Read when a notification is opened, so the path is not observed here.
+    auto keep = keepAlive();
+    auto open = [this, keep](const Route& route) { pathHolder->push(route); };
 
-    View stack = NavigationStack(bind(path, &NavigationPathHolder::path),
-                                 signedInColumn(RouteDispatcher::view(Route::home()), sizeClass)
-                                     .navigationDestination<Route>([sizeClass](const Route& route) {
-                                         return signedInColumn(RouteDispatcher::view(route), sizeClass);
-                                     }));
+    View stack = View(SignedInStack{});
     // Over the screens (a compact width) their scrolling content can scroll
     // clear of the button and their bottom bars keep clear of it; beside
     // their column neither is needed.
@@ -59,9 +76,8 @@ View RootView::signedIn() {
         View(AssistantFAB{}).padding(EdgeInsets{.bottom = AssistantFAB::bottomInset, .trailing = AssistantFAB::trailingInset}), Alignment::bottomTrailing);
     return View(TundoRootDrawerHost(content))
         .task([model, container]() -> Task<void> { co_await model->start(container); })
-        .sheet(bind(model, &NotificationCenterViewModel::isPresented), [model, container, path] {
-            return View(NotificationCenterView(container, model, [path](const Route& route) { path->push(route); }))
-                .environmentObject(container);
+        .sheet(bind(model, &NotificationCenterViewModel::isPresented), [model, container, open] {
+            return View(NotificationCenterView(container, model, open)).environmentObject(container);
         });
 }
 

@@ -227,6 +227,24 @@ std::string dateFromTemplate(TimePoint when, std::string_view skeleton, const st
     });
 }
 
+// A feed formats a relative time in every row, and making the formatter
+// costs several times its use: one per locale and style, and thread.
+const icu::RelativeDateTimeFormatter* relativeFormatter(const std::string& locale,
+                                                        UDateRelativeDateTimeFormatterStyle style) {
+    thread_local std::map<std::pair<std::string, int>, std::unique_ptr<icu::RelativeDateTimeFormatter>> formatters;
+    const std::pair<std::string, int> key{locale, int(style)};
+    auto it = formatters.find(key);
+    if (it == formatters.end()) {
+        if (formatters.size() > 16) formatters.clear();
+        UErrorCode status = U_ZERO_ERROR;
+        auto made = std::make_unique<icu::RelativeDateTimeFormatter>(icu::Locale(locale.c_str()), nullptr, style,
+                                                                     UDISPCTX_CAPITALIZATION_NONE, status);
+        if (U_FAILURE(status)) made.reset();
+        it = formatters.emplace(key, std::move(made)).first;
+    }
+    return it->second.get();
+}
+
 std::string relativeDateTime(TimePoint when, TimePoint now, const std::string& locale, const std::string& timeZone) {
     auto calendar = calendarIn(timeZone);
     if (!calendar) return {};
@@ -255,12 +273,12 @@ std::string relativeDateTime(TimePoint when, TimePoint now, const std::string& l
     // Abbreviated units, but months that would read as minutes in full.
     const UDateRelativeDateTimeFormatterStyle style =
         unit == UDAT_REL_UNIT_MONTH && monthsReadAsMinutes(locale) ? UDAT_STYLE_LONG : UDAT_STYLE_SHORT;
-    icu::RelativeDateTimeFormatter formatter(icu::Locale(locale.c_str()), nullptr, style, UDISPCTX_CAPITALIZATION_NONE, status);
-    if (U_FAILURE(status)) return {};
+    const icu::RelativeDateTimeFormatter* formatter = relativeFormatter(locale, style);
+    if (!formatter) return {};
     icu::UnicodeString out;
     // No whole second apart: the formatter's own word for the present ("now").
-    if (amount == 0) formatter.format(0.0, UDAT_REL_UNIT_SECOND, out, status);
-    else formatter.formatNumeric(double(amount), unit, out, status);
+    if (amount == 0) formatter->format(0.0, UDAT_REL_UNIT_SECOND, out, status);
+    else formatter->formatNumeric(double(amount), unit, out, status);
     if (U_FAILURE(status)) return {};
     return toUtf8(out);
 }

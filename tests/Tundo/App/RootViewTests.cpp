@@ -154,6 +154,25 @@ TEST_F(RootViewTest, TheNotificationCentreIsASheetWhilePresented) {
     EXPECT_FALSE(*app.notifications->isPresented);
 }
 
+// The centre's sheet hands a tapped notification's route to the signed-in
+// stack, over the screens already open.
+TEST_F(RootViewTest, ATappedNotificationOpensItsRouteOnTopOfTheStack) {
+    app.signIn();
+    app.server->onData("GET", "/api/notifications",
+                       R"({"notifications": [{"id": "a", "type": "offer_new", "action_url": "/tasks/9"}]})");
+    app.server->onData("POST", "/api/notifications/*/read", "{}");
+    auto ui = app.show(RootView());
+    app.navigationPath->path = std::vector<Route>{Route::wallet()};
+    ui->settle();
+    app.notifications->open(app.services);
+    ui->settle();
+    ui->tap(withLabel("Notification, unread"));
+    ui->settle();
+    EXPECT_EQ(*app.navigationPath->path, (std::vector<Route>{Route::wallet(), Route::taskDetail("9")}));
+    EXPECT_FALSE(*app.notifications->isPresented);
+    EXPECT_EQ(shownRoute(*ui), "taskDetail");
+}
+
 TEST_F(RootViewTest, ScreensKeepAReadableWidthOnWideDisplays) {
     struct Case {
         std::optional<UserInterfaceSizeClass> sizeClass;
