@@ -1960,30 +1960,51 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
                            double scale, Color background) const {
     if (region.empty()) return;
     if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
-    // Only a single rectangle is cut into bands: Cairo cuts a drawing
-    // within a clip of several rectangles otherwise than within one.
-    const bool large = region.size() == 1 && double(std::max(0, region[0].width)) * double(std::max(0, region[0].height)) >= impl_->bandingPixels;
-    if (impl_->bands > 1 && large) {
-        Impl::Prepared prepared;
-        prepared.commands = &commands;
-        prepared.ink.reserve(commands.size());
-        prepared.shaped.resize(commands.size());
-        for (std::size_t i = 0; i < commands.size(); ++i) {
-            const DrawCommand& c = commands[i];
-            if (c.kind == DrawCommand::Kind::text && !c.text.empty() && c.rect.width > 0)
-                prepared.shaped[i] = impl_->text->impl().shaped(Impl::textRequest(c), impl_->keepsTextLayouts);
-            prepared.ink.push_back(inkBoundsShaped(c, prepared.shaped[i] ? &*prepared.shaped[i] : nullptr));
+    // Each rectangle is painted alone, in turn (within several at once,
+    // Cairo covers a fill's edge off whole pixels, a rectangle's, a
+    // gradient's, a step otherwise than a whole paint does), and a large
+    // one in bands: a frame's changed rows and its bar, too, not on one
+    // thread for being two.
+    auto large = [&](const PixelBox& box) {
+        return double(std::max(0, box.width)) * double(std::max(0, box.height)) >= impl_->bandingPixels;
+    };
+    if (impl_->bands < 2 || std::none_of(region.begin(), region.end(), large)) {
+        for (const PixelBox& box : region) paintRegion(commands, canvas, {box}, scale, background);
+        finishPaint(canvas);
+        return;
+    }
+    Impl::Prepared prepared;
+    prepared.commands = &commands;
+    prepared.ink.reserve(commands.size());
+    prepared.shaped.resize(commands.size());
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
+        if (c.kind == DrawCommand::Kind::text && !c.text.empty() && c.rect.width > 0)
+            prepared.shaped[i] = impl_->text->impl().shaped(Impl::textRequest(c), impl_->keepsTextLayouts);
+        prepared.ink.push_back(inkBoundsShaped(c, prepared.shaped[i] ? &*prepared.shaped[i] : nullptr));
+    }
+    auto alone = [&](const PixelBox& box) {
+        Impl::prepared = &prepared;
+        try {
+            paintRegion(commands, canvas, {box}, scale, background);
+        } catch (...) {
+            Impl::prepared = nullptr;
+            throw;
         }
-        PixelBox box = region[0];
-        const int x0 = std::max(0, box.x), y0 = std::max(0, box.y);
-        box = {x0, y0, std::min(box.x + box.width, canvas.width()) - x0, std::min(box.y + box.height, canvas.height()) - y0};
+        Impl::prepared = nullptr;
+    };
+    for (const PixelBox& whole : region) {
+        if (!large(whole)) {
+            alone(whole);
+            continue;
+        }
+        const int x0 = std::max(0, whole.x), y0 = std::max(0, whole.y);
+        const PixelBox box{x0, y0, std::min(whole.x + whole.width, canvas.width()) - x0,
+                           std::min(whole.y + whole.height, canvas.height()) - y0};
         const auto bands = box.width > 0 && box.height > 0 ? bandsOf(box, impl_->bands, commands, prepared.ink, scale) : std::vector<PixelBox>{};
         if (bands.size() < 2) {
-            Impl::prepared = &prepared;
-            paintRegion(commands, canvas, region, scale, background);
-            Impl::prepared = nullptr;
-            finishPaint(canvas);
-            return;
+            alone(whole);
+            continue;
         }
         // Each band is painted as a partial repaint of its own, clipped to
         // its rows (so every pixel is what one paint of all of it gives),
@@ -2009,11 +2030,6 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
             cairo_surface_flush(own.surface);
         });
         cairo_surface_mark_dirty(surface);
-    } else {
-        // Each rectangle alone, for the same reason: within several, Cairo
-        // covers a fill's edge off whole pixels (a rectangle's, a
-        // gradient's) a step otherwise than a whole paint does.
-        for (const PixelBox& box : region) paintRegion(commands, canvas, {box}, scale, background);
     }
     finishPaint(canvas);
 }

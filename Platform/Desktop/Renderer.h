@@ -48,7 +48,7 @@ public:
     // measured them with); off, each is shaped anew at every paint (the
     // benchmarks' baseline).
     void setKeepsTextLayouts(bool keeps);
-    // A paint of one rectangle of at least `minimumPixels` is cut into up
+    // Each rectangle of a paint of at least `minimumPixels` is cut into up
     // to `bands` horizontal bands of whole rows, painted at once on the
     // paint threads, the calling thread painting one; 1 paints on the
     // calling thread alone. Each band's pixels are those one paint of all

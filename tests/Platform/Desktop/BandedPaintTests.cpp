@@ -136,9 +136,16 @@ TEST(BandedPaint, EachBandHasThePixelsOfOnePaintOfAllOfIt) {
         for (const auto& kind : kinds) {
             OffscreenScreen screen(kind.screen(), banded_paint_screens::kScreen, scale);
             const int w = screen.canvas->width(), h = screen.canvas->height();
-            // The whole canvas, a repaint of part of it, and one reaching
-            // past its edges, cut wherever bands fall.
-            const std::vector<std::vector<Renderer::PixelBox>> regions{{{0, 0, w, h}}, {{3, h / 5, w - 9, h * 3 / 5}}, {{-4, h / 3, w + 8, h}}};
+            // The whole canvas, a repaint of part of it, one reaching past
+            // its edges, cut wherever bands fall, and several rectangles at
+            // once (a frame's changed rows and its bar; two that overlap),
+            // each in bands of its own.
+            const std::vector<std::vector<Renderer::PixelBox>> regions{
+                {{0, 0, w, h}},
+                {{3, h / 5, w - 9, h * 3 / 5}},
+                {{-4, h / 3, w + 8, h}},
+                {{0, 0, w, h / 8}, {5, h / 4, w - 12, h / 2}},
+                {{2, h / 4, w - 4, h / 2}, {w / 3, h / 3, w / 2, h / 2}}};
             for (std::size_t r = 0; r < regions.size(); ++r) {
                 // The same paint on one thread, over what a frame before left.
                 Renderer one(sharedMeasurer(), std::filesystem::path());
