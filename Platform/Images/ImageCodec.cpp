@@ -1,14 +1,26 @@
 #include "Platform/Images/ImageCodec.h"
 
 #include "Platform/Images/detail/PictureCodec.h"
+#include "Platform/Runtime/MainLoop.h"
 
 #include <boost/crc.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 namespace tundo::platform {
+
+void preloadImageCodec() {
+    try {
+        backgroundExecutor().post([] {
+            if (const auto* codec = detail::pictureCodec()) codec->start();
+        });
+    } catch (const std::logic_error&) {
+        // No background executor (a test without a runtime): the first decode loads it.
+    }
+}
 
 std::optional<PixelImage> decodeImage(const std::uint8_t* data, std::size_t size) {
     const auto* codec = detail::pictureCodec();

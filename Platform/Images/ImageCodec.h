@@ -27,6 +27,12 @@ struct PixelImage {
 // not take the memory.
 inline constexpr std::int64_t maxDecodedPixels = 40'000'000;
 
+// Loads the codec and starts libvips on the background executor, for
+// pictures sure to come soon from the network (those of the Home a sign-in
+// opens): their first decode then neither waits for the sixty-odd libraries
+// nor loads them beside the frame they show in. From any thread.
+void preloadImageCodec();
+
 // Nothing when `data` is no JPEG, PNG, WebP or GIF, is damaged, or declares
 // more than maxDecodedPixels (counted before it is turned upright).
 std::optional<PixelImage> decodeImage(const std::uint8_t* data, std::size_t size);

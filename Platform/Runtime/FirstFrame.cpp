@@ -10,8 +10,8 @@ namespace {
 
 struct Waiting {
     std::mutex mutex;
-    bool held = false;
-    std::vector<std::function<void()>> work;
+    bool held = false, renderHeld = false;
+    std::vector<std::function<void()>> work, afterRender;
 };
 
 Waiting& waiting() {
@@ -33,6 +33,18 @@ void afterFirstFrame(std::function<void()> work) {
     work();
 }
 
+void afterFirstRender(std::function<void()> work) {
+    auto& w = waiting();
+    {
+        std::lock_guard lock(w.mutex);
+        if (w.renderHeld) {
+            w.afterRender.push_back(std::move(work));
+            return;
+        }
+    }
+    work();
+}
+
 Task<void> firstFrameShown() {
     {
         auto& w = waiting();
@@ -45,14 +57,27 @@ Task<void> firstFrameShown() {
 void holdWorkUntilFirstFrame() {
     auto& w = waiting();
     std::lock_guard lock(w.mutex);
-    w.held = true;
+    w.held = w.renderHeld = true;
+}
+
+std::vector<std::function<void()>> takeWorkAfterFirstRender() {
+    auto& w = waiting();
+    std::lock_guard lock(w.mutex);
+    w.renderHeld = false;
+    return std::exchange(w.afterRender, {});
 }
 
 std::vector<std::function<void()>> takeWorkAfterFirstFrame() {
     auto& w = waiting();
     std::lock_guard lock(w.mutex);
     w.held = false;
-    return std::exchange(w.work, {});
+    // A first frame shown without a render of its own still lets the
+    // render's work go.
+    w.renderHeld = false;
+    auto work = std::exchange(w.afterRender, {});
+    for (auto& later : w.work) work.push_back(std::move(later));
+    w.work.clear();
+    return work;
 }
 
 } // namespace tundo::platform

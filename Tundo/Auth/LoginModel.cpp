@@ -1,5 +1,6 @@
 #include "Tundo/Auth/LoginModel.h"
 
+#include "Platform/Images/ImageCodec.h"
 #include "Platform/UI/Localization.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/ScreenCall.h"
@@ -20,6 +21,10 @@ platform::Task<void> LoginModel::submit() {
         co_return;
     }
     state = FormState::loading();
+    // The Home a sign-in opens shows pictures this machine may not have yet:
+    // their codec loads while the answer is on its way (loaded with Home's
+    // answers, beside their frame, it tripled that frame's rebuild).
+    platform::preloadImageCodec();
     std::optional<std::string> failure;
     auto answer = co_await screenCall(authApi_->login(LoginRequest{name, *password}), {.failure = failure, .whenCancelled = WhenCancelled::carryOn});
     if (!answer) {

@@ -21,7 +21,7 @@ namespace tundo::platform::detail {
 // QRCodeGenerator.h declare it.
 struct PictureCodec {
     // The layout of this table: a module built from other sources is refused.
-    static constexpr unsigned currentLayout = 2;
+    static constexpr unsigned currentLayout = 3;
     unsigned layout = currentLayout;
     std::optional<PixelImage> (*decodeImage)(const std::uint8_t* data, std::size_t size) = nullptr;
     std::optional<PixelImage> (*decodeThumbnail)(const std::uint8_t* data, std::size_t size, double maxPixelSize) = nullptr;
@@ -32,6 +32,8 @@ struct PictureCodec {
     std::optional<std::string> (*encodePixelsAsJPEG)(const std::uint8_t* pixels, int width, int height, std::size_t bytesPerRow,
                                                      double quality) = nullptr;
     std::optional<QRCodeMatrix> (*encodeQRCode)(std::string_view message, QRErrorCorrection level) = nullptr;
+    // Starts libvips (its types and threads), as the first decode would.
+    void (*start)() = nullptr;
 };
 
 // The module's encoders (PixelEncoders.cpp), in its table.

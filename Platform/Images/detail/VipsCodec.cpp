@@ -146,6 +146,14 @@ std::vector<std::uint8_t> qrCodePNG(const QRCodeMatrix& matrix, int scale) {
     return png;
 }
 
+// A libvips that does not start fails the first decode instead.
+void startVips() {
+    try {
+        ensureVips();
+    } catch (const std::exception&) {
+    }
+}
+
 } // namespace
 
 } // namespace tundo::platform::detail
@@ -160,6 +168,7 @@ extern "C" __attribute__((visibility("default"))) const tundo::platform::detail:
         .qrCodePNG = qrCodePNG,
         .encodePixelsAsJPEG = libjpegEncode,
         .encodeQRCode = qrencodeMatrix,
+        .start = startVips,
     };
     return &codec;
 }
