@@ -19,30 +19,25 @@ Waiting& waiting() {
     return w;
 }
 
-} // namespace
-
-void afterFirstFrame(std::function<void()> work) {
+// Runs `work` now, or keeps it in `queue` while `held` is set.
+void doneOrKept(bool Waiting::*held, std::vector<std::function<void()>> Waiting::*queue, std::function<void()> work) {
     auto& w = waiting();
     {
         std::lock_guard lock(w.mutex);
-        if (w.held) {
-            w.work.push_back(std::move(work));
+        if (w.*held) {
+            (w.*queue).push_back(std::move(work));
             return;
         }
     }
     work();
 }
 
+} // namespace
+
+void afterFirstFrame(std::function<void()> work) { doneOrKept(&Waiting::held, &Waiting::work, std::move(work)); }
+
 void afterFirstRender(std::function<void()> work) {
-    auto& w = waiting();
-    {
-        std::lock_guard lock(w.mutex);
-        if (w.renderHeld) {
-            w.afterRender.push_back(std::move(work));
-            return;
-        }
-    }
-    work();
+    doneOrKept(&Waiting::renderHeld, &Waiting::afterRender, std::move(work));
 }
 
 Task<void> firstFrameShown() {
