@@ -638,10 +638,13 @@ void FramePainter::Impl::addRegrouped(const std::vector<DrawCommand>& now, const
         std::vector<char> whole;    // by group: painted whole
         std::vector<char> apart;    // by group: nothing of it paired (painted anew already, or moved)
         std::vector<char> changed;  // by command
+        // By command, made when first asked: a drawing whose ink lies wholly
+        // outside its clips (a lazy row built past a list's edge).
+        std::vector<char> unseen;
     };
     auto isClip = [](const DrawCommand& c) { return c.kind == DrawCommand::Kind::pushClip || c.kind == DrawCommand::Kind::popClip; };
     auto sideOf = [&](const std::vector<DrawCommand>& list, const std::vector<std::size_t>& partnerOf) {
-        Side s{list, partnerOf, shadowGroups(list), {}, {}, {}, {}, {}, {}};
+        Side s{list, partnerOf, shadowGroups(list), {}, {}, {}, {}, {}, {}, {}};
         s.groupOf.assign(list.size(), kUnpaired);
         s.runOf.assign(list.size(), kUnpaired);
         s.changed.assign(list.size(), 0);
@@ -724,6 +727,17 @@ void FramePainter::Impl::addRegrouped(const std::vector<DrawCommand>& now, const
         settle(nowSide, wasSide);
         settle(wasSide, nowSide);
     }
+    // Where a shape surely covers whole pixels (what the renderer carries
+    // of it lies within it): its rectangle short of its corners and of the
+    // pixels at its edges.
+    auto surely = [&](const DrawCommand& c) {
+        const double cut = cornerCut(c.shape, c.rect);
+        if (cut < 0) return Rect{};
+        const double in = cut + 2 / scale;
+        return Rect{c.rect.x + in, c.rect.y + in, c.rect.width - 2 * in, c.rect.height - 2 * in};
+    };
+    auto area = [](const Rect& r) { return r.isEmpty() ? 0.0 : r.width * r.height; };
+    const Rect canvasArea{0, 0, double(canvas->width()) / scale, double(canvas->height()) / scale};
     // The commands painted otherwise (beside the unpaired ones, whose ink
     // the caller has): every one of a run that does not stand as it stood (the other list's run of the same
     // length, paired at the same places, the unpaired ones in the same
@@ -733,14 +747,56 @@ void FramePainter::Impl::addRegrouped(const std::vector<DrawCommand>& now, const
     auto mark = [](Side& s, std::size_t i, bool& grew) {
         if (!s.changed[i]) s.changed[i] = 1, grew = true;
     };
+    auto unseen = [&](Side& s, std::size_t i) {
+        if (s.unseen.empty()) {
+            s.unseen.assign(s.list.size(), 0);
+            eachDrawing(s.list, [&](std::size_t k, const std::vector<std::size_t>& stack) {
+                s.unseen[k] = clipOf(s.list, stack, renderer.inkBounds(s.list[k])).isEmpty();
+            });
+        }
+        return s.unseen[i] != 0;
+    };
+    // Whether the renderer surely draws a run as one, its shadows first:
+    // more than one drawing, or an opaque fill that covers whole pixels.
+    auto drawnAsRun = [&](const Side& s, std::size_t first, std::size_t end) {
+        if (end - first > 1) return true;
+        if (!opaqueFill(s.list[first])) return false;
+        std::vector<std::size_t> stack;
+        clipsAt(s.list, 0, first, stack);
+        Rect sure = surely(s.list[first]).intersection(canvasArea);
+        for (std::size_t k : stack) sure = sure.intersection(surely(s.list[k]));
+        return !sure.isEmpty() && sure.width * scale >= 2 && sure.height * scale >= 2;
+    };
+    // A run also stands as it stood where it differs from the other list's
+    // only by unpaired drawings that put no ink within their clips (lazy
+    // rows built past a list's edge): those cast no shadow there and cover
+    // nothing, so what the renderer carries to the rest is the same,
+    // provided each list draws its run as a run and looks back over all of
+    // it (32 commands) for the fills beneath a shadow.
+    auto standsButUnseen = [&](Side& a, Side& b, std::size_t first, std::size_t end, std::size_t paired) {
+        const std::size_t run = b.runOf[a.partner[paired]];
+        if (run == kUnpaired) return false;
+        const auto [otherFirst, otherEnd] = b.runs[run];
+        if (end - first > 32 || otherEnd - otherFirst > 32 || !drawnAsRun(a, first, end) ||
+            !drawnAsRun(b, otherFirst, otherEnd))
+            return false;
+        std::size_t i = first, j = otherFirst;
+        for (;;) {
+            while (i < end && a.partner[i] == kUnpaired && unseen(a, i)) ++i;
+            while (j < otherEnd && b.partner[j] == kUnpaired && unseen(b, j)) ++j;
+            if (i == end || j == otherEnd) return i == end && j == otherEnd;
+            if (a.partner[i] != j) return false;
+            ++i, ++j;
+        }
+    };
     auto spread = [&](Side& a, Side& b, bool& grew) {
         for (const auto& [first, end] : a.runs) {
             if (a.groupOf[first] == kUnpaired || a.whole[a.groupOf[first]] || a.apart[a.groupOf[first]]) continue;
             std::size_t at = kUnpaired;  // where the other list's run would begin
-            bool paired = false;
-            for (std::size_t i = first; i < end && !paired; ++i)
+            std::size_t paired = kUnpaired; // its first paired drawing
+            for (std::size_t i = first; i < end && paired == kUnpaired; ++i)
                 if (a.partner[i] != kUnpaired) {
-                    paired = true;
+                    paired = i;
                     if (b.runOf[a.partner[i]] != kUnpaired && a.partner[i] >= i - first) at = a.partner[i] - (i - first);
                 }
             bool stands = at != kUnpaired && b.runOf[at] != kUnpaired && b.runs[b.runOf[at]] == std::pair{at, at + (end - first)};
@@ -750,7 +806,7 @@ void FramePainter::Impl::addRegrouped(const std::vector<DrawCommand>& now, const
             }
             // (A run with nothing paired is the caller's: painted anew, or
             // moved by a scroll.)
-            if (!stands && paired)
+            if (!stands && paired != kUnpaired && !standsButUnseen(a, b, first, end, paired))
                 for (std::size_t i = first; i < end; ++i) mark(a, i, grew);
         }
         for (std::size_t i = 0; i < a.list.size(); ++i) {
@@ -775,17 +831,6 @@ void FramePainter::Impl::addRegrouped(const std::vector<DrawCommand>& now, const
         spread(nowSide, wasSide, grew);
         spread(wasSide, nowSide, grew);
     }
-    // Where a shape surely covers whole pixels (what the renderer carries
-    // of it lies within it): its rectangle short of its corners and of the
-    // pixels at its edges.
-    auto surely = [&](const DrawCommand& c) {
-        const double cut = cornerCut(c.shape, c.rect);
-        if (cut < 0) return Rect{};
-        const double in = cut + 2 / scale;
-        return Rect{c.rect.x + in, c.rect.y + in, c.rect.width - 2 * in, c.rect.height - 2 * in};
-    };
-    auto area = [](const Rect& r) { return r.isEmpty() ? 0.0 : r.width * r.height; };
-    const Rect canvasArea{0, 0, double(canvas->width()) / scale, double(canvas->height()) / scale};
     struct Carrier {
         Rect area;     // all it may cover
         Rect surely;   // what it covers for certain (empty: maybe nothing)
@@ -820,7 +865,11 @@ void FramePainter::Impl::addRegrouped(const std::vector<DrawCommand>& now, const
             const DrawCommand& c = a.list[i];
             const bool quiet = !isClip(c) && silenced(c);
             std::optional<Carrier> carrier;
-            if ((!quiet && !isClip(c) && c.shadow && opaqueFill(c)) || (c.kind == DrawCommand::Kind::pushClip && filledWhole(a.list, i) && !silenced(c))) {
+            // (One wholly outside the clips in force covers no pixel, which
+            // the renderer carries nothing of.)
+            if (((!quiet && !isClip(c) && c.shadow && opaqueFill(c)) ||
+                 (c.kind == DrawCommand::Kind::pushClip && filledWhole(a.list, i) && !silenced(c))) &&
+                !clipOf(a.list, stack, c.rect).isEmpty()) {
                 Rect sure = surely(c).intersection(canvasArea);
                 for (std::size_t k : stack) sure = sure.intersection(surely(a.list[k]));
                 carrier = Carrier{c.rect, sure, *c.shadow, isClip(c) ? kUnpaired : a.runOf[i], i,

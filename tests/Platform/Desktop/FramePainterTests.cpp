@@ -850,3 +850,96 @@ TEST(FramePainter, AScrolledFocusRingCutByItsRowsClipHasAWholePaintsPixels) {
             }
         }
 }
+
+// A lazy list of shadowed cards (a task's: its fill, a clipped icon, texts,
+// a chip and an outline, one run into the next) builds rows past its edges
+// while idle: rows wholly outside the list's clip change no pixel, so the
+// frame paints nothing, and a row built across the edge repaints itself
+// with a whole paint's pixels.
+TEST(FramePainter, ShadowedRowsBuiltPastAClippedListsEdgeRepaintNothing) {
+    constexpr Size window{400, 400};
+    const Rect view{0, 40, 400, 320};
+    const Shadow shadow{.color = Color::black.opacity(0.08), .radius = 6, .x = 0, .y = 2};
+    auto list = [&](int from, int to, double offset) {
+        std::vector<DrawCommand> out;
+        out.push_back(oneColourDrawing(DrawCommand::Kind::fill, {0, 0, window.width, window.height},
+                                       Color::rgb(0.96, 0.96, 0.97)));
+        DrawCommand title = oneColourDrawing(DrawCommand::Kind::text, {16, 10, 200, 22}, Color::black);
+        title.text = "My tasks";
+        title.font = Font::headline;
+        out.push_back(title);
+        out.push_back(oneColourDrawing(DrawCommand::Kind::pushClip, view, Color::clear));
+        for (int k = from; k < to; ++k) {
+            const Rect r{16, view.y + 10 + 90.25 * k - offset, 368, 80.29};
+            DrawCommand card = oneColourDrawing(DrawCommand::Kind::fill, r, Color::white, shadow);
+            card.shape = RoundedRectangle(12);
+            out.push_back(card);
+            const Rect icon{r.x + 12, r.y + 16.25, 48, 48};
+            DrawCommand clip = oneColourDrawing(DrawCommand::Kind::pushClip, icon, Color::clear, shadow);
+            clip.shape = RoundedRectangle(10);
+            out.push_back(clip);
+            out.push_back(oneColourDrawing(DrawCommand::Kind::fill, icon, Color::rgb(0.85, 0.9, 1), shadow));
+            DrawCommand letter = oneColourDrawing(DrawCommand::Kind::text, icon, Color::rgb(0.2, 0.3, 0.6), shadow);
+            letter.text = std::string(1, char('A' + k % 26));
+            letter.font = Font::title2;
+            letter.alignment = TextAlignment::center;
+            out.push_back(letter);
+            out.push_back(oneColourDrawing(DrawCommand::Kind::popClip, {}, Color::clear));
+            auto text = [&](const std::string& s, Rect at, Font font) {
+                DrawCommand t = oneColourDrawing(DrawCommand::Kind::text, at, Color::black, shadow);
+                t.text = s;
+                t.font = font;
+                return t;
+            };
+            out.push_back(text("Task " + std::to_string(k), {r.x + 72, r.y + 10, 200, 23.15}, Font::headline));
+            out.push_back(text("Handyman · " + std::to_string(k * 3 + 2) + " Elm Street", {r.x + 72, r.y + 35, 200, 20},
+                               Font::subheadline));
+            DrawCommand chip = oneColourDrawing(DrawCommand::Kind::fill, {r.x + 72, r.y + 58, 60, 16},
+                                                Color::rgb(0.2, 0.6, 0.3).opacity(0.15), shadow);
+            chip.shape = Capsule();
+            out.push_back(chip);
+            out.push_back(text("Open", {r.x + 80, r.y + 58, 44, 16}, Font::caption));
+            out.push_back(text("$" + std::to_string(60 + 5 * k), {r.maxX() - 60, r.y + 30, 48, 23.15}, Font::headline));
+            DrawCommand outline = oneColourDrawing(DrawCommand::Kind::stroke, r, Color::black.opacity(0.06), shadow);
+            outline.shape = card.shape;
+            outline.lineWidth = 1;
+            out.push_back(outline);
+        }
+        out.push_back(oneColourDrawing(DrawCommand::Kind::popClip, {}, Color::clear));
+        DrawCommand bar = oneColourDrawing(DrawCommand::Kind::text, {16, 370, 200, 20}, Color::gray);
+        bar.text = "6 tasks";
+        bar.font = Font::footnote;
+        out.push_back(bar);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        int from, to;       // the rows built at first
+        int nowFrom, nowTo; // and once idle
+        double offset;
+        bool paints;
+    };
+    // Rows 0 to 3 show (the fourth across the bottom edge); scrolled by
+    // 110 points, rows 1 to 4; to the end (300), rows 3 to 6 (the first
+    // across the top edge).
+    const Case cases[] = {
+        {"rows built below the list's edge", 0, 4, 0, 7, 0, false},
+        {"rows built above the list's edge, scrolled to its end", 3, 7, 0, 7, 300, false},
+        {"rows built past both edges", 1, 5, 0, 7, 110, false},
+        {"a row built across the list's edge", 0, 3, 0, 5, 0, true},
+    };
+    for (const Case& c : cases)
+        for (double scale : {1.0, 2.0}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(int(scale)) + "x");
+            Renderer renderer(sharedMeasurer(), std::filesystem::path());
+            FramePainter painter(renderer);
+            painter.setChecksFrames(true);
+            const int w = int(window.width * scale), h = int(window.height * scale);
+            painter.paint(list(c.from, c.to, c.offset), w, h, scale);
+            const auto commands = list(c.nowFrom, c.nowTo, c.offset);
+            const auto painted = painter.paint(commands, w, h, scale);
+            EXPECT_EQ(!painted.empty(), c.paints)
+                << painted.size() << " rectangles, " << painter.lastStats().paintedPixels << " pixels";
+            EXPECT_EQ(differingPixels(*painter.canvas(), *paintCommands(commands, window, scale)), 0u);
+        }
+}
