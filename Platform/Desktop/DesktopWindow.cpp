@@ -837,8 +837,6 @@ void DesktopWindow::run(RealMainLoop& loop) {
     im.host.setDefersCoveredChanges(true);
     if (log) log.begin();
     if (im.host.needsRender()) im.host.render();
-    // What waits for the first render begins beside its paint.
-    for (auto& work : takeWorkAfterFirstRender()) work();
     // The first frame shows what the first render laid out at once: the work
     // that render began (the screens' tasks, their first requests, what was
     // posted meanwhile) runs after it, and its changes make the next frames.

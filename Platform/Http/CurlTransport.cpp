@@ -4,7 +4,6 @@
 #include "Platform/Http/detail/CurlLibrary.h"
 #include "Platform/Runtime/Completion.h"
 #include "Platform/Runtime/InFlight.h"
-#include "Platform/Runtime/MainLoop.h"
 #include "Platform/Text/Localization.h"
 
 #include <openssl/ssl.h>
@@ -414,10 +413,6 @@ void prepare(const CurlTransport::Options& options, Transfer& transfer) {
 }
 
 } // namespace
-
-void CurlTransport::preload() {
-    backgroundExecutor().post([] { detail::curlLibrary(); });
-}
 
 CurlTransport::CurlTransport(Options options) : impl_(std::make_shared<Impl>(std::move(options))) {}
 

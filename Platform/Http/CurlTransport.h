@@ -40,10 +40,6 @@ public:
     // so does a refusal of the pinned host's certificates.
     Task<HttpResponse> perform(HttpRequest request) override;
 
-    // Loads the HTTP library on the background executor, so that a first
-    // request sure to come soon (a signed-in start's) does not wait for it.
-    static void preload();
-
     struct Impl;
 
 private:

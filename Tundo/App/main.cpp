@@ -26,12 +26,10 @@
 #include "Platform/Runtime/FirstFrame.h"
 #include "Tundo/App/AppDelegate.h"
 #include "Tundo/App/AppInfo.h"
-#include "Tundo/App/AppServices.h"
 #include "Tundo/App/PlaceNaming.h"
 #include "Tundo/App/TundoApp.h"
 #include "TundoCoreNetwork/ApiConfig.h"
 #include "TundoCoreNetwork/SessionCookieStore.h"
-#include "TundoCoreNetwork/SessionManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -109,10 +107,6 @@ int main(int argc, char** argv) {
     TundoApp::SharedObjects objects = TundoApp::SharedObjects::make();
     auto services = objects.services;
     TundoApp app(delegate, std::move(objects));
-    // Signed in, Home's first request leaves as the first frame shows: the
-    // HTTP library loads beside that frame's paint, not in the request's way
-    // (begun with the start, it slowed the first render).
-    if (*services->sessionManager->isLoggedIn) platform::afterFirstRender([] { platform::CurlTransport::preload(); });
     for (const auto& link : links) app.open(link);
     // A later launch: its links, and the window brought forward.
     instance->setHandler([&app](std::vector<std::string> handed) {

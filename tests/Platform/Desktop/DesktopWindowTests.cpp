@@ -606,9 +606,8 @@ TEST(DesktopWindow, TheFrameLogTellsWhereEachFrameWent) {
     EXPECT_NE(lines.back().find("frame " + std::to_string(lines.size()) + ":"), std::string::npos);
 }
 
-// What the program left until the first render runs once it is laid out,
-// before its frame is shown; what it left until the first frame runs once
-// the window has shown it, before the window's own such work; work posted before the
+// What the program left until the first frame runs once the window has
+// shown it, before the window's own such work; work posted before the
 // window runs (as the tasks a screen's first render begins) runs after the
 // first frame too; a window closed before it showed any frame lets the
 // program's run at once.
@@ -623,30 +622,25 @@ TEST(DesktopWindow, StartUpWorkWaitsForTheFirstFrame) {
     std::vector<std::pair<std::string, std::uint64_t>> ran;
     window->afterFirstFrame([&] { ran.emplace_back("window", window->framesShown()); });
     afterFirstFrame([&] { ran.emplace_back("program", window->framesShown()); });
-    afterFirstRender([&] { ran.emplace_back("render", window->framesShown()); });
     std::optional<std::uint64_t> framesBeforePostedWork;
     runtime.loop().post([&] { framesBeforePostedWork = window->framesShown(); });
     EXPECT_TRUE(ran.empty());
     runtime.loop().postAfter(500ms, [&] { window->close(); });
     window->run(runtime.loop());
-    ASSERT_EQ(ran.size(), 3u);
-    EXPECT_EQ(ran[0], std::make_pair(std::string("render"), std::uint64_t(0))) << "before the first frame";
-    EXPECT_EQ(ran[1].first, "program");
-    EXPECT_EQ(ran[2].first, "window");
-    for (std::size_t i = 1; i < ran.size(); ++i) EXPECT_GE(ran[i].second, 1u) << ran[i].first;
+    ASSERT_EQ(ran.size(), 2u);
+    EXPECT_EQ(ran[0].first, "program");
+    EXPECT_EQ(ran[1].first, "window");
+    for (const auto& [who, frames] : ran) EXPECT_GE(frames, 1u) << who;
     EXPECT_EQ(framesBeforePostedWork, 1u) << "the first frame waits for no posted work";
     window.reset();
 
     auto unshown = openWindow(host, "Tundo start-up test", Size{320, 568}, why);
     ASSERT_TRUE(unshown) << why;
-    bool done = false, rendered = false;
+    bool done = false;
     afterFirstFrame([&] { done = true; });
-    afterFirstRender([&] { rendered = true; });
     EXPECT_FALSE(done);
-    EXPECT_FALSE(rendered);
     unshown.reset();
     EXPECT_TRUE(done);
-    EXPECT_TRUE(rendered);
 }
 
 namespace {

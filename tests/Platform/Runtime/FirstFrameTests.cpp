@@ -30,34 +30,6 @@ TEST(FirstFrame, WorkWaitsOnlyWhileAWindowHoldsItBack) {
     EXPECT_TRUE(takeWorkAfterFirstFrame().empty());
 }
 
-// Work for the first render waits while a window holds the start back, until
-// the window takes it once that render is laid out (the frame's work still
-// waiting), and runs at once after; a window that shows its first frame
-// without taking it hands it over with the frame's work, ahead of it.
-TEST(FirstFrame, RenderWorkWaitsForTheFirstRenderAlone) {
-    std::vector<std::string> done;
-    afterFirstRender([&] { done.push_back("unheld"); });
-    EXPECT_EQ(done, std::vector<std::string>{"unheld"});
-
-    holdWorkUntilFirstFrame();
-    afterFirstFrame([&] { done.push_back("frame"); });
-    afterFirstRender([&] { done.push_back("render"); });
-    EXPECT_EQ(done.size(), 1u);
-    for (auto& work : takeWorkAfterFirstRender()) work();
-    EXPECT_EQ(done, (std::vector<std::string>{"unheld", "render"}));
-    afterFirstRender([&] { done.push_back("rendered"); });
-    EXPECT_EQ(done.back(), "rendered");
-    for (auto& work : takeWorkAfterFirstFrame()) work();
-    EXPECT_EQ(done, (std::vector<std::string>{"unheld", "render", "rendered", "frame"}));
-
-    holdWorkUntilFirstFrame();
-    afterFirstFrame([&] { done.push_back("frame 2"); });
-    afterFirstRender([&] { done.push_back("render 2"); });
-    for (auto& work : takeWorkAfterFirstFrame()) work();
-    EXPECT_EQ(done, (std::vector<std::string>{"unheld", "render", "rendered", "frame", "render 2", "frame 2"}));
-    EXPECT_TRUE(takeWorkAfterFirstRender().empty());
-}
-
 // A task that awaits the first frame goes on once the window has shown it,
 // and does not wait when nothing holds it back.
 TEST(FirstFrame, ATaskAwaitingItGoesOnOnceItIsShown) {
