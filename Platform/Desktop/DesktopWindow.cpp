@@ -166,7 +166,10 @@ void setAppIcon(SDL_Window* window) {
 // through the smallest phone's height first; the server's word of that
 // size, read after the first frame, made SDL's window surface anew, a
 // whole window's put, for the second.)
-void setWindowSize(SDL_Window* window, int width, int height, int leastWidth, int leastHeight) {
+void setWindowSize(SDL_Window* window, ui::Size size, ui::Size least, double unitsPerPoint) {
+    auto pixels = [&](double points) { return int(std::lround(points * unitsPerPoint)); };
+    const int width = pixels(size.width), height = pixels(size.height);
+    const int leastWidth = pixels(least.width), leastHeight = pixels(least.height);
     int w = 0, h = 0;
     SDL_GetWindowMinimumSize(window, &w, &h);
     const bool growing = leastWidth > w || leastHeight > h;
@@ -461,9 +464,7 @@ struct DesktopWindow::Impl {
         const WindowGeometry kept =
             fitToDisplays({points, ui::Point{double(x), double(y)}}, usableDisplayAreas(), units, DesktopWindow::minimumSize);
         unitsPerPoint = units;
-        setWindowSize(window, int(std::lround(kept.size.width * units)), int(std::lround(kept.size.height * units)),
-                      int(std::lround(DesktopWindow::minimumSize.width * units)),
-                      int(std::lround(DesktopWindow::minimumSize.height * units)));
+        setWindowSize(window, kept.size, DesktopWindow::minimumSize, units);
         if (kept.position && (int(std::lround(kept.position->x)) != x || int(std::lround(kept.position->y)) != y))
             SDL_SetWindowPosition(window, int(std::lround(kept.position->x)), int(std::lround(kept.position->y)));
         measure();
@@ -760,8 +761,7 @@ DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::S
     const std::vector<ui::Rect> displays = usableDisplayAreas();
     if (firstOpening) size = firstWindowSizeOn(size, displays, u, minimumSize);
     WindowGeometry fitted = fitToDisplays({size, position}, displays, u, minimumSize);
-    setWindowSize(im.window, int(std::lround(fitted.size.width * u)), int(std::lround(fitted.size.height * u)),
-                  int(std::lround(minimumSize.width * u)), int(std::lround(minimumSize.height * u)));
+    setWindowSize(im.window, fitted.size, minimumSize, u);
     // SDL centred it for the size it was made at; again for this one.
     if (fitted.position) SDL_SetWindowPosition(im.window, int(std::lround(fitted.position->x)), int(std::lround(fitted.position->y)));
     else SDL_SetWindowPosition(im.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);

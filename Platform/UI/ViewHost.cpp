@@ -354,10 +354,11 @@ void ViewHost::render() {
         // (its rows' sizes unknown): measured now, it builds the rows its
         // window wants by those sizes and is laid out again in this render,
         // so its frame shows them and no row was built only to be taken down.
-        for (int round = 0; (round ? im.lazyRowsMissing : std::exchange(im.lazyRowsProbed, false)) &&
-                            !im.scrollTargetsPending && round < 3 && im.rewindowLazyRowsAgain();
-             ++round)
-            im.layoutAll();
+        if (std::exchange(im.lazyRowsProbed, false))
+            for (int round = 0; round < 3 && (round == 0 || im.lazyRowsMissing) && !im.scrollTargetsPending &&
+                                im.rewindowLazyRowsAgain();
+                 ++round)
+                im.layoutAll();
         im.lazyRowsProbed = false;
         clock.layoutEnds();
         im.updateAppearance();

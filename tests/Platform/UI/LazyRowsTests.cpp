@@ -633,26 +633,29 @@ TEST(LazyRows, AThreadRestingAtItsEndBuildsTheRowsThereWhenItsMessagesCome) {
 
 namespace {
 
-// Rows exactly as tall as a row never laid out is estimated, so that what a
-// window takes shows in whole rows.
-struct EstimatedRow : Component {
+// A row of a fixed height that notes in `built` each time its body runs.
+template <typename Seen>
+struct NotedRow : Component {
     int index;
-    std::shared_ptr<std::set<int>> built;
-    EstimatedRow(int i, std::shared_ptr<std::set<int>> b) : index(i), built(std::move(b)) {}
+    double height;
+    std::shared_ptr<Seen> built;
+    NotedRow(int i, double h, std::shared_ptr<Seen> b) : index(i), height(h), built(std::move(b)) {}
     View body() override {
         built->insert(index);
-        return Text("row " + std::to_string(index)).frame({.height = 44});
+        return Text("row " + std::to_string(index)).frame({.height = height});
     }
 };
 
+// Rows exactly as tall as a row never laid out is estimated, so that what a
+// window takes shows in whole rows.
 struct EstimatedList : Component {
     bool atEnd;
     std::shared_ptr<std::set<int>> built;
     EstimatedList(bool end, std::shared_ptr<std::set<int>> b) : atEnd(end), built(std::move(b)) {}
     View body() override {
         auto b = built;
-        View list =
-            ScrollView(LazyVStack({.spacing = 0}, {ForEach(400, [b](int i) { return View(EstimatedRow(i, b)); })}));
+        View list = ScrollView(
+            LazyVStack({.spacing = 0}, {ForEach(400, [b](int i) { return View(NotedRow<std::set<int>>(i, 44, b)); })}));
         return atEnd ? list.defaultScrollAnchor(UnitPoint::bottom) : list;
     }
 };
@@ -663,29 +666,15 @@ std::set<int> rowRange(int from, int to) {
     return out;
 }
 
-} // namespace
-
-namespace {
-
-// A row taller than the estimate of rows never measured, which notes each
-// time its body runs.
-struct TallRow : Component {
-    int index;
-    std::shared_ptr<std::multiset<int>> built;
-    TallRow(int i, std::shared_ptr<std::multiset<int>> b) : index(i), built(std::move(b)) {}
-    View body() override {
-        built->insert(index);
-        return Text("row " + std::to_string(index)).frame({.height = 100});
-    }
-};
-
+// Rows taller than the estimate of rows never measured, under a kept builder.
 struct TallList : Component {
     bool atEnd;
     std::shared_ptr<std::multiset<int>> built;
     TallList(bool end, std::shared_ptr<std::multiset<int>> b) : atEnd(end), built(std::move(b)) {}
     View body() override {
-        View list = ScrollView(
-            LazyVStack({.spacing = 0}, {ForEach(400, keptRows([b = built](int i) { return View(TallRow(i, b)); }))}));
+        View list = ScrollView(LazyVStack(
+            {.spacing = 0},
+            {ForEach(400, keptRows([b = built](int i) { return View(NotedRow<std::multiset<int>>(i, 100, b)); }))}));
         return atEnd ? list.defaultScrollAnchor(UnitPoint::bottom) : list;
     }
 };
