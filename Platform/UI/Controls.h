@@ -98,9 +98,10 @@ View DisclosureGroup(View label, Binding<bool> isExpanded, std::vector<View> con
 namespace detail {
 struct PathAccess {
     std::type_index type = typeid(void);
-    std::function<std::size_t()> count;
-    std::function<std::any(std::size_t)> element;
-    std::function<bool(std::size_t, const std::any&)> elementEquals;
+    // The whole path at once: the binding copies its vector on every read,
+    // so reading it element by element made a render O(n²) in its depth.
+    std::function<std::vector<std::any>()> elements;
+    std::function<bool(const std::any&, const std::any&)> equal;
     std::function<void(std::size_t)> truncate;
     std::function<bool(const std::any&)> append;
 };
@@ -113,13 +114,15 @@ template <class R>
 View NavigationStack(Binding<std::vector<R>> path, View root) {
     detail::PathAccess access;
     access.type = typeid(R);
-    access.count = [path] { return path.get().size(); };
-    access.element = [path](std::size_t i) { return std::any(path.get().at(i)); };
-    access.elementEquals = [path](std::size_t i, const std::any& v) {
-        auto p = path.get();
-        const R* r = std::any_cast<R>(&v);
-        if (!r || i >= p.size()) return false;
-        if constexpr (std::equality_comparable<R>) return p[i] == *r;
+    access.elements = [path] {
+        const auto p = path.get();
+        return std::vector<std::any>(p.begin(), p.end());
+    };
+    access.equal = [](const std::any& a, const std::any& b) {
+        const R* x = std::any_cast<R>(&a);
+        const R* y = std::any_cast<R>(&b);
+        if (!x || !y) return false;
+        if constexpr (std::equality_comparable<R>) return *x == *y;
         else return false;
     };
     access.truncate = [path](std::size_t n) {

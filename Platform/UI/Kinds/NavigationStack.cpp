@@ -132,14 +132,14 @@ void rebuildScreens(Rebuild& b, Record& r) {
         }
     };
 
-    std::size_t count = data.path ? data.path->count() : kept.ownPath.size();
+    const std::vector<std::any> values = data.path ? data.path->elements() : kept.ownPath;
+    const std::size_t count = values.size();
     buildScreen("root", r.node().children[0], {}, {}, count > 0);
     flagsAbove(0);
     if (kept.pathIds.size() > count) kept.pathIds.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        std::any value = data.path ? data.path->element(i) : kept.ownPath[i];
-        bool same = i < kept.pathIds.size() &&
-                    (data.path ? data.path->elementEquals(i, kept.pathIds[i].first) : true);
+        const std::any& value = values[i];
+        bool same = i < kept.pathIds.size() && (data.path ? data.path->equal(value, kept.pathIds[i].first) : true);
         if (!same) {
             kept.pathIds.resize(i);
             kept.pathIds.emplace_back(value, kept.nextPathId++);

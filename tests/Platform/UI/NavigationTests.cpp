@@ -120,6 +120,39 @@ TEST(Navigation, ADismissKeptPastItsScreenPopsNothingElse) {
     EXPECT_TRUE(ui.exists(withText("screen wallet")));
 }
 
+namespace {
+
+// A path whose binding counts its reads: each read copies the whole path.
+struct CountedPathShell : Component {
+    std::shared_ptr<std::vector<Route>> path = std::make_shared<std::vector<Route>>();
+    std::shared_ptr<int> reads = std::make_shared<int>(0);
+    View body() override {
+        auto p = path;
+        auto n = reads;
+        Binding<std::vector<Route>> bound([p, n] { return ++*n, *p; }, [p](const std::vector<Route>& v) { *p = v; });
+        return NavigationStack<Route>(bound, Text("home").navigationDestination<Route>([](const Route& r) -> View {
+            const auto* d = std::get_if<Detail>(&r);
+            return Text("screen " + (d ? d->id : "?"));
+        }));
+    }
+};
+
+int pathReadsOfAFirstRender(int depth) {
+    VirtualRuntime rt;
+    CountedPathShell shell;
+    for (int i = 0; i < depth; ++i) shell.path->push_back(Detail{std::to_string(i)});
+    ScreenDriver ui{shell};
+    ui.settle();
+    EXPECT_TRUE(ui.exists(withText("screen " + std::to_string(depth - 1))));
+    return *shell.reads;
+}
+
+} // namespace
+
+TEST(Navigation, ARenderReadsABoundPathAsOftenAtDepthTwentyAsAtOne) {
+    EXPECT_EQ(pathReadsOfAFirstRender(20), pathReadsOfAFirstRender(1));
+}
+
 TEST(Navigation, LinksPushValuesAndBackPops) {
     VirtualRuntime rt;
     auto holder = std::make_shared<PathHolder>();
