@@ -54,7 +54,7 @@ void detail::reattachHiddenBody(ViewHost::Impl& im, Record& body, Layer* layer) 
     for (auto& c : body.children) reattachHiddenBody(im, *c, layer);
 }
 
-EnvPtr detail::envWithEdits(const EnvPtr& base, const std::vector<const Mod*>& mods, std::size_t from) {
+EnvPtr detail::envWithEdits(const EnvPtr& base, const std::vector<const Mod*>& mods, std::size_t from, Record* owner) {
     bool any = false;
     for (std::size_t i = from; i < mods.size(); ++i)
         if (mods[i]->kind == ModKind::environment) any = true;
@@ -62,13 +62,21 @@ EnvPtr detail::envWithEdits(const EnvPtr& base, const std::vector<const Mod*>& m
     auto env = std::make_shared<Env>(*base);
     for (std::size_t i = mods.size(); i-- > from;)
         if (mods[i]->kind == ModKind::environment) mods[i]->as<EnvEdit>()(*env);
+    if (owner && env->refresh && !env->refreshSource) {
+        // The action of this rebuild, called through the box the record
+        // keeps: what its content built before still calls the newest.
+        if (!owner->refreshBox) owner->refreshBox = std::make_shared<std::function<Task<void>()>>();
+        *owner->refreshBox = std::move(env->refresh);
+        env->refresh = [box = owner->refreshBox] { return (*box)(); };
+        env->refreshSource = owner->refreshBox.get();
+    }
     return env;
 }
 
 bool detail::sameEnvironment(const Env& a, const Env& b) {
     if (&a == &b) return true;
     // A closure compares only when there is none.
-    if (a.refresh || b.refresh) return false;
+    if ((a.refresh || b.refresh) && (!a.refreshSource || a.refreshSource != b.refreshSource)) return false;
     if (a.roleColors != b.roleColors && (!a.roleColors || !b.roleColors || *a.roleColors != *b.roleColors))
         return false;
     const bool settings =
@@ -112,7 +120,7 @@ Rebuild::Rebuild(ViewHost::Impl& im, Record& r, const View& view, const EnvPtr& 
     r.inheritedEnv = env;
     r.stamp = im.stamp;
     r.mods = flattenMods(view);
-    r.env = envWithEdits(env, r.mods, 0);
+    r.env = envWithEdits(env, r.mods, 0, &r);
     notePreferredScheme(im, r);
     r.navigation = nullptr;
     if (!r.layer && r.parent) r.layer = r.parent->layer;

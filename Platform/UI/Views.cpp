@@ -225,7 +225,10 @@ View View::swipeActions(std::vector<View> buttons, HorizontalEdge edge, bool all
 }
 View View::onExitCommand(std::function<void()> action) const { return TUNDO_MOD(exitCommand, std::move(action)); }
 View View::refreshable(std::function<Task<void>()> action) const {
-    return envEdit(*this, [action](Env& e) { e.refresh = action; });
+    return envEdit(*this, [action](Env& e) {
+        e.refresh = action;
+        e.refreshSource = nullptr;
+    });
 }
 
 View View::onAppear(std::function<void()> action) const { return TUNDO_MOD(onAppear, std::move(action)); }

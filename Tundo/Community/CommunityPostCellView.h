@@ -34,6 +34,15 @@ struct CommunityPostCellView : platform::ui::Component {
     platform::ui::State<bool> showReportSheet{false};
 
     platform::ui::View body() override;
+    // The same post, the user's own or not, is the same card: the user's id
+    // says only that, and its owner's actions act on the post they were
+    // made for, so only whether there is a counter (or a change to tell)
+    // counts. A feed redrawn around it (the user or a banner arriving, a
+    // page below) leaves it as built.
+    bool operator==(const CommunityPostCellView& other) const {
+        return post == other.post && isOwnPost() == other.isOwnPost() && bool(onOpen) == bool(other.onOpen) &&
+               bool(onChanged) == bool(other.onChanged);
+    }
 
     // The post's own author is the user: both ids present and equal.
     bool isOwnPost() const;

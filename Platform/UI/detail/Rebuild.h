@@ -107,7 +107,9 @@ void rebuildLabel(Rebuild& b, Record& r);
 
 // Applies the environment edits of mods[from..] from the outermost in, so
 // that inner settings win.
-EnvPtr envWithEdits(const EnvPtr& base, const std::vector<const Mod*>& mods, std::size_t from);
+// With `owner` (the record the modifiers are of, all of them applied), a
+// refresh action they set is called through the owner's box.
+EnvPtr envWithEdits(const EnvPtr& base, const std::vector<const Mod*>& mods, std::size_t from, Record* owner = nullptr);
 
 // How many modifiers of each kind came before, per kind.
 using ModOrdinals = std::array<int, std::size_t(ModKind::transition) + 1>;

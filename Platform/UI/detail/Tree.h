@@ -199,6 +199,12 @@ struct Env {
     // Where a vertical scroll view rests along its height (0 top, 1 bottom).
     std::optional<double> scrollAnchorY;
     std::function<Task<void>()> refresh;
+    // Set where `refresh` calls through the box of the record that made it
+    // (the record of the refreshable view), which each rebuild of that
+    // record fills anew: two such environments from one record refresh
+    // alike, so what is built within compares as unchanged. Null for an
+    // action set by a modifier and not yet boxed.
+    const void* refreshSource = nullptr;
     bool inList = false;
     bool inMenu = false;
     // The ColorSchemeKey entry, kept at hand for drawing; whether it came
@@ -515,6 +521,9 @@ struct Record {
     std::uint64_t safeAreaPass = 0;
     EdgeInsets contentInsets;
     bool refreshing = false;
+    // The refresh action its own modifiers set, as its environment calls it
+    // (Env::refreshSource).
+    std::shared_ptr<std::function<Task<void>()>> refreshBox;
     // What its kind keeps of its own (a KindState of the kind's file).
     std::unique_ptr<KindState> kindState;
     const void* kindStateType = nullptr;

@@ -261,3 +261,62 @@ TEST(IncrementalRenderValues, AValueSetToTheOneItHoldsRendersOnlyWhereItCannotBe
     }
     EXPECT_TRUE(ui.exists(withText("2abc1")));
 }
+
+namespace {
+
+// A child that says when its inputs are the same, under a refreshable view
+// whose action its parent makes anew with each body: around a scroll view
+// holding the child, or around a stack holding a child that scrolls itself.
+struct EqualChild : Component {
+    std::string name;
+    bool scrolls = false;
+    std::shared_ptr<Runs> runs;
+    EqualChild(std::string n, bool s, std::shared_ptr<Runs> r) : name(std::move(n)), scrolls(s), runs(std::move(r)) {}
+    bool operator==(const EqualChild& other) const { return name == other.name && scrolls == other.scrolls; }
+    View body() override {
+        ++runs->bodies[name];
+        View label = Text("child " + name);
+        return scrolls ? View(ScrollView(label)) : label;
+    }
+};
+
+struct RefreshingParent : Component {
+    bool childScrolls = false;
+    std::shared_ptr<Runs> runs;
+    State<int> count{0};
+    RefreshingParent(bool s, std::shared_ptr<Runs> r) : childScrolls(s), runs(std::move(r)) {}
+    View body() override {
+        ++runs->bodies["parent"];
+        auto r = runs;
+        const int n = *count;
+        auto refresh = [r, n]() -> Task<void> {
+            r->events.push_back("refreshed at " + std::to_string(n));
+            co_return;
+        };
+        View content = VStack({Button("parent " + std::to_string(n), [this] { count = *count + 1; }),
+                               View(EqualChild("a", childScrolls, runs))});
+        return childScrolls ? content.refreshable(refresh) : View(ScrollView(content)).refreshable(refresh);
+    }
+};
+
+} // namespace
+
+// A refreshable view's action is made anew with each body; what is built
+// inside it given equal inputs keeps its body all the same, and a pull
+// runs the newest action, wherever the scroll view pulled was built.
+TEST(IncrementalRenderRefresh, EqualInputsUnderARefreshableViewKeepTheirBodyAndThePullRunsTheNewestAction) {
+    for (bool childScrolls : {false, true}) {
+        SCOPED_TRACE(childScrolls ? "the child scrolls" : "a scroll view around the child");
+        VirtualRuntime rt;
+        auto runs = std::make_shared<Runs>();
+        ScreenDriver ui{RefreshingParent(childScrolls, runs)};
+        ui::detail::HostAccess::impl(ui.host()).rebuildsChangedComponentsAlone = true;
+        ui.settle();
+        runs->bodies.clear();
+        ui.tap(withText("parent 0"));
+        EXPECT_EQ(runs->bodies, (std::map<std::string, int>{{"parent", 1}}));
+        EXPECT_TRUE(ui.exists(withText("child a")));
+        ui.pullToRefresh();
+        EXPECT_EQ(runs->events, (std::vector<std::string>{"refreshed at 1"}));
+    }
+}

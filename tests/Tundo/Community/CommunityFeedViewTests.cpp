@@ -5,7 +5,10 @@
 #include "Tundo/Community/CommunityFeedView.h"
 
 #include "Platform/Runtime/NotificationCenter.h"
+#include "Platform/UI/Kinds/Component.h"
+#include "Platform/UI/detail/HostImpl.h"
 #include "Tundo/Community/ActiveNeighborhoodBanner.h"
+#include "Tundo/Community/CommunityPostCellView.h"
 #include "tests/Tundo/Community/CommunityTestPosts.h"
 #include "tests/Tundo/Support/AppHarness.h"
 
@@ -310,6 +313,40 @@ TEST_F(CommunityFeedViewTest, LinksPushTheirRoutes) {
         EXPECT_EQ(*app.navigationPath->path, std::vector<Route>{route}) << label;
         ui->back();
     }
+}
+
+namespace {
+
+// When each shown card's body was last built, by its post's id.
+void cardBuilds(const platform::ui::detail::Record& r, std::map<std::string, std::uint64_t>& out) {
+    using namespace platform::ui::detail;
+    if (r.kind() == NodeKind::component && r.data<ComponentData>().type == typeKey<CommunityPostCellView>())
+        for (const auto& c : r.children)
+            if (c->slot == "body") out[static_cast<const CommunityPostCellView&>(*r.component).post.id] = c->stamp;
+    for (const auto& c : r.children) cardBuilds(*c, out);
+}
+
+} // namespace
+
+// The user and the banner arrive after the posts: a card whose ownership
+// they leave as it was keeps the body it was built with; the user's own
+// post (Delete in place of Report) is built again.
+TEST_F(CommunityFeedViewTest, TheUserArrivingRebuildsOnlyTheCardsItMakesTheUsersOwn) {
+    app.server->onData("GET", postsPath,
+                       R"({"posts": [)" + communityPostJson("p1", R"("title": "Post p1", "author_id": "u1")") + "," +
+                           communityPostJson("p2", R"("title": "Post p2", "author_id": "u2")") + "]}");
+    app.server->hold("GET", mePath);
+    show();
+    auto& im = platform::ui::detail::HostAccess::impl(ui->host());
+    std::map<std::string, std::uint64_t> before, after;
+    cardBuilds(*im.root, before);
+    ASSERT_EQ(before.size(), 2u);
+    app.server->release("GET", mePath);
+    ui->settle();
+    ASSERT_TRUE(ui->exists(withText("Kits \u00B7 Vancouver")));
+    cardBuilds(*im.root, after);
+    EXPECT_NE(after["p1"], before["p1"]);
+    EXPECT_EQ(after["p2"], before["p2"]);
 }
 
 TEST(CommunityFeedChips, TheBannerNamesTheCityOnlyWhenThereIsOne) {
