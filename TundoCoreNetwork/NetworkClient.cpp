@@ -218,8 +218,12 @@ NetworkClient::JsonBody NetworkClient::encodeBody(const void* body, const coding
 }
 
 platform::Task<void> NetworkClient::performAndDecode(Request request, AnswerSlot answer) {
+    // Stamped before the hop: calls made together go out in the order made.
+    const auto askedAt = std::chrono::steady_clock::now();
     co_await platform::onBackground();
-    const std::string body = co_await performChecked(buildRequest(std::move(request)));
+    platform::HttpRequest built = buildRequest(std::move(request));
+    built.askedAt = askedAt;
+    const std::string body = co_await performChecked(std::move(built));
     // No codec: whatever the body holds is of no interest.
     if (!answer.codec) co_return;
     try {
@@ -242,8 +246,10 @@ platform::Task<void> NetworkClient::performAndDecodeWrapped(Request request, Ans
 }
 
 platform::Task<std::string> NetworkClient::download(std::string path, Query query) {
+    const auto askedAt = std::chrono::steady_clock::now();
     co_await platform::onBackground();
     platform::HttpRequest request;
+    request.askedAt = askedAt;
     request.url = buildURL(path, query);
     request.timeout = kRequestTimeout;
     request.method = "GET";

@@ -196,6 +196,9 @@ struct CurlTransport::Impl {
             added.swap(incoming);
             dropped.swap(cancelled);
         }
+        std::stable_sort(added.begin(), added.end(), [](const auto& a, const auto& b) {
+            return a->request.askedAt < b->request.askedAt;
+        });
         for (auto& transfer : added) {
             if (transfer->completer->isCompleted()) continue; // cancelled before it started
             try {

@@ -53,6 +53,10 @@ struct HttpRequest {
     std::optional<std::string> body;
     // The longest the whole exchange may take.
     std::chrono::milliseconds timeout{60'000};
+    // When it was asked for: requests waiting together (for a connection,
+    // for the HTTP library to load) go out in this order, not in the order
+    // the threads that built them happened to hand them over.
+    std::chrono::steady_clock::time_point askedAt = std::chrono::steady_clock::now();
 };
 
 struct HttpResponse {

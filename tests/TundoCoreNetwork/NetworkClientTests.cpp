@@ -3,6 +3,7 @@
 #include "Platform/Preferences/UserDefaults.h"
 #include "Platform/Runtime/EventLoops.h"
 #include "Platform/Runtime/Spawn.h"
+#include "Platform/Runtime/WhenAll.h"
 #include "TundoCoreModel/Coding/RecordDefinition.h"
 #include "TundoCoreNetwork/SessionCookieStore.h"
 #include "tests/TundoCoreNetwork/Support/CountingSecureStore.h"
@@ -648,4 +649,46 @@ TEST_F(NetworkClientTest, AnEnvelopeCallFromTheMainLoopResumesThereAfterTheBackg
     ASSERT_TRUE(real.loop().runUntil([&] { return handle.isDone(); }, std::chrono::seconds(5)));
     EXPECT_EQ(handle.error(), nullptr);
     EXPECT_EQ(callerThread, resumedThread);
+}
+
+namespace {
+// Background work taken last first, as two pool threads can take it.
+struct LastFirstExecutor final : Executor {
+    std::vector<std::function<void()>> work;
+    void post(std::function<void()> job) override { work.push_back(std::move(job)); }
+    void runAll(VirtualMainLoop& loop) {
+        while (!work.empty()) {
+            auto job = std::move(work.back());
+            work.pop_back();
+            job();
+            loop.runUntilIdle();
+        }
+    }
+};
+} // namespace
+
+TEST_F(NetworkClientTest, CallsMadeInTurnAreStampedInThatOrderHoweverTheirBuildingIsReordered) {
+    LastFirstExecutor background;
+    RuntimeScope scope(runtime.loop(), background);
+    std::vector<Task<void>> calls;
+    calls.push_back([](NetworkClient& c) -> Task<void> { co_await c.get<Item>("/api/first"); }(*client));
+    calls.push_back([](NetworkClient& c) -> Task<void> { co_await c.getEnvelope<Item>("/api/second"); }(*client));
+    calls.push_back([](NetworkClient& c) -> Task<void> { co_await c.download("/api/third"); }(*client));
+    transport->handler = [](const HttpRequest&) {
+        HttpResponse response;
+        response.statusCode = 200;
+        response.body = R"({"ok":true,"id":"a","data":{"id":"a"}})";
+        return response;
+    };
+    auto handle = spawn(whenAll(std::move(calls)));
+    runtime.runUntilIdle();
+    background.runAll(runtime.loop());
+    ASSERT_TRUE(handle.isDone());
+    EXPECT_EQ(handle.error(), nullptr);
+    ASSERT_EQ(transport->requests.size(), 3u);
+    // Built last first, each still carries the moment it was asked for.
+    EXPECT_TRUE(transport->requests[0].url.ends_with("/api/third"));
+    EXPECT_TRUE(transport->requests[2].url.ends_with("/api/first"));
+    EXPECT_LT(transport->requests[2].askedAt, transport->requests[1].askedAt);
+    EXPECT_LT(transport->requests[1].askedAt, transport->requests[0].askedAt);
 }
