@@ -821,7 +821,7 @@ void DesktopWindow::run(RealMainLoop& loop) {
     setRequestsSettledHandler(wake);
     // While a frame waits for work, what comes renders once it has all come
     // (or at the limit): the render the host schedules as it comes waits.
-    leaveScheduledRenders(im.host, [&im] { return im.hold.renderWaits(im.holdTurn(false)); });
+    leaveScheduledRenders(im.host, [&im] { return !im.hold.rendersNow(im.holdTurn(false)); });
     struct Forget {
         Impl& im;
         ~Forget() {
@@ -867,7 +867,7 @@ void DesktopWindow::run(RealMainLoop& loop) {
         // what the work brought, once it has all come.
         bool workDue = next && *next <= loop.now();
         if (im.host.needsRender() && (im.host.renderCount() == im.paintedRender || im.hold.held()) && !early &&
-            !im.hold.renderWaits(im.holdTurn(workDue))) {
+            im.hold.rendersNow(im.holdTurn(workDue))) {
             const std::uint64_t posted = im.posts.load(std::memory_order_relaxed);
             im.host.render();
             // What the render began keeps a held frame waiting for it.
@@ -899,7 +899,9 @@ void DesktopWindow::run(RealMainLoop& loop) {
             untilNext = untilNext ? std::min(*untilNext, rest) : rest;
         }
         if (heldForWork) {
-            const MainLoop::Duration rest = *im.hold.endsAt() - Clock::now();
+            // A render that waits for more is due before the wait ends.
+            const auto until = im.host.needsRender() ? *im.hold.renderDueAt() : *im.hold.endsAt();
+            const MainLoop::Duration rest = until - Clock::now();
             untilNext = untilNext ? std::min(*untilNext, rest) : rest;
         }
         int timeout = -1;

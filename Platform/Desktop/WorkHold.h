@@ -6,11 +6,14 @@
 // most `limit` from when it was first ready: the pictures its rows asked
 // for, and the answers being fetched or decoded, come into it instead of a
 // frame each after it. While it waits, what comes is rendered once it has
-// all come (or at the limit), not once an answer: each render of a screen
-// filling with data lays all of it out again, and the frame's time is the
-// sum of them. A render that begins more work (the pictures of rows it
-// built) keeps the frame waiting, within the same limit.
+// all come, or half the limit after the last render, not once an answer:
+// each render of a screen filling with data lays all of it out again, and
+// the frame's time is the sum of them; but a render also begins what its
+// rows ask for (requests, pictures), which would come later still if it
+// waited to the end. A render that begins more work keeps the frame
+// waiting, within the same limit.
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -47,12 +50,23 @@ public:
     // begins the hold.
     bool holds(const Turn& t) {
         if (!t.mayWait || !t.workComing) return false;
-        if (!since_) since_ = t.now;
+        if (!since_) since_ = lastRender_ = t.now;
         return t.now - *since_ < limit_;
     }
-    // Whether a render of what came waits for the rest: the frame is held,
-    // within its limit, and more is coming.
-    bool renderWaits(const Turn& t) const { return since_ && t.mayWait && t.workComing && t.now - *since_ < limit_; }
+    // Whether what came renders now, noted as the held frame's render: it
+    // waits for the rest while the frame is held, within its limit and half
+    // of it since its last render, and more is coming.
+    bool rendersNow(const Turn& t) {
+        if (!since_) return true;
+        if (t.mayWait && t.workComing && t.now - *since_ < limit_ && t.now - lastRender_ < limit_ / 2) return false;
+        lastRender_ = t.now;
+        return true;
+    }
+    // When a render that waits is due at the latest.
+    std::optional<Clock::time_point> renderDueAt() const {
+        if (!since_) return std::nullopt;
+        return std::min(*since_ + limit_, lastRender_ + limit_ / 2);
+    }
     bool held() const { return since_.has_value(); }
     // When the wait ends at the latest.
     std::optional<Clock::time_point> endsAt() const {
@@ -65,6 +79,7 @@ public:
 private:
     Clock::duration limit_ = std::chrono::milliseconds(33);
     std::optional<Clock::time_point> since_;
+    Clock::time_point lastRender_;
 };
 
 } // namespace tundo::platform::desktop

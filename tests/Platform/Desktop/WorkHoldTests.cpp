@@ -34,9 +34,10 @@ struct Answers : Component {
 } // namespace
 
 // Answers that come while a frame is held for the work under way are
-// rendered once they have all come, or at the hold's limit, not once each;
-// with a person's input since the last frame each renders at once. The host
-// ends as a render per answer leaves it.
+// rendered once they have all come, half the hold's limit after the last
+// render, or at the limit, not once each; with a person's input since the
+// last frame each renders at once. The host ends as a render per answer
+// leaves it.
 TEST(WorkHold, AnswersWithinAHeldFrameRenderOnceForAll) {
     struct Case {
         const char* name;
@@ -47,7 +48,8 @@ TEST(WorkHold, AnswersWithinAHeldFrameRenderOnceForAll) {
     };
     const Case cases[] = {
         {"all come within the limit", {0, 5, 10, 15, 20}, {true, true, true, true, false}, true, 2},
-        {"the limit passes while they come", {0, 10, 20, 30, 40}, {true, true, true, true, true}, true, 2},
+        // At 0 (beginning the hold), 20 (half the limit on) and 40 (past it).
+        {"the limit passes while they come", {0, 10, 20, 30, 40}, {true, true, true, true, true}, true, 3},
         {"nothing more comes after each", {0, 5, 10}, {false, false, false}, true, 3},
         {"a person's input came since the frame", {0, 5, 10, 15, 20}, {true, true, true, true, false}, false, 5},
     };
@@ -65,7 +67,7 @@ TEST(WorkHold, AnswersWithinAHeldFrameRenderOnceForAll) {
         bool coming = false;
         const auto start = rt.loop().now();
         const auto turn = [&] { return WorkHold::Turn{rt.loop().now(), c.mayWait, coming}; };
-        leaveScheduledRenders(host, [&] { return hold.renderWaits(turn()); });
+        leaveScheduledRenders(host, [&] { return !hold.rendersNow(turn()); });
         const std::uint64_t before = host.renderCount();
         for (std::size_t i = 0; i < c.at.size(); ++i) {
             rt.advance(start + std::chrono::milliseconds(c.at[i]) - rt.loop().now());
