@@ -819,8 +819,8 @@ void DesktopWindow::run(RealMainLoop& loop) {
     // frame's wait for them.
     if (im.background) im.background->setIdleHandler(wake);
     setRequestsSettledHandler(wake);
-    // While a frame waits for work, what comes renders once it has all come
-    // (or at the limit): the render the host schedules as it comes waits.
+    // While a frame waits for work, the render the host schedules as each
+    // answer comes waits to take in the rest (WorkHold::rendersNow).
     leaveScheduledRenders(im.host, [&im] { return !im.hold.rendersNow(im.holdTurn(false)); });
     struct Forget {
         Impl& im;
@@ -864,7 +864,7 @@ void DesktopWindow::run(RealMainLoop& loop) {
         // A change that has not rendered yet renders now, unless this turn
         // rendered already: that render is shown first, the change renders
         // in a frame of its own. A frame held for work renders again, with
-        // what the work brought, once it has all come.
+        // what the work brought, as WorkHold::rendersNow lets it.
         bool workDue = next && *next <= loop.now();
         if (im.host.needsRender() && (im.host.renderCount() == im.paintedRender || im.hold.held()) && !early &&
             im.hold.rendersNow(im.holdTurn(workDue))) {
