@@ -8,6 +8,7 @@
 #include "Platform/Desktop/PangoTextMeasurer.h"
 #include "Platform/Desktop/Renderer.h"
 #include "Platform/Desktop/WindowInput.h"
+#include "Platform/Desktop/WorkHold.h"
 #include "Platform/Desktop/detail/X11Settings.h"
 #include "Platform/Desktop/detail/X11WindowCopy.h"
 #include "Platform/Files/DesktopFileDialog.h"
@@ -222,6 +223,8 @@ struct DesktopWindow::Impl {
     FrameLog log;
     Uint32 wakeEvent = 0;
     std::atomic<bool> wakePending{false};
+    // Counts the loop's wake-ups: work posted (from any thread) or a timer added.
+    std::atomic<std::uint64_t> posts{0};
     std::uint64_t frames = 0;
     std::uint64_t paintedRender = ~std::uint64_t(0);
     bool needsPresent = true;
@@ -278,28 +281,20 @@ struct DesktopWindow::Impl {
     // under Xvfb), frames are made no more often than it refreshes.
     std::optional<Clock::duration> frameInterval;
     Clock::time_point lastPresented;
-    // A frame that work brought (an answer, a picture: not a person's input,
-    // an animation or the window's own change) waits while the background
-    // pool is busy, a request is on its way or more work is due, for at most
-    // `holdLimit` from when it was first ready: the pictures its rows asked
-    // for, and the answers being fetched or decoded, come into it instead of
-    // a frame each after it. Events
-    // are handled meanwhile, and a person's input ends the wait.
-    Clock::duration holdLimit = std::chrono::milliseconds(33);
-    std::optional<Clock::time_point> heldSince;
+    // A frame that work brought waits for the work under way (WorkHold.h).
+    // Events are handled meanwhile, and a person's input ends the wait.
+    WorkHold hold;
     bool backgroundBusy() const { return (background && background->busy()) || requestsInFlight() > 0; }
     bool inputSinceFrame = false;
     ThreadPool* background = nullptr;
-    // Whether the frame due now waits for work (`workDue`: the loop has
-    // posted work or a timer due now).
-    // `busyBefore`: the background was busy before the loop last ran its
-    // work, so what it posted as it ended may still wait for the next turn.
-    bool holdForWork(bool workDue, bool busyBefore) {
-        if (frames == 0 || needsPresent || inputSinceFrame || host.isAnimating()) return false;
-        if (!workDue && !busyBefore && !backgroundBusy()) return false;
-        const auto now = Clock::now();
-        if (!heldSince) heldSince = now;
-        return now - *heldSince < holdLimit;
+    // The background was busy before the loop last ran its work, so what it
+    // posted as it ended may still wait for the next turn.
+    bool busyBefore = false;
+    // The frame due now as the hold sees it (`workDue`: the loop has posted
+    // work or a timer due now).
+    WorkHold::Turn holdTurn(bool workDue) const {
+        return {Clock::now(), frames > 0 && !needsPresent && !inputSinceFrame && !host.isAnimating(),
+                workDue || busyBefore || backgroundBusy()};
     }
 
     // The pictures the frame waits for.
@@ -393,7 +388,7 @@ struct DesktopWindow::Impl {
             fallbacksToPrepare.pop_back();
             return true;
         }
-        return !heldSince && host.useIdleTurn();
+        return !hold.held() && host.useIdleTurn();
     }
 
     ~Impl() {
@@ -602,7 +597,7 @@ struct DesktopWindow::Impl {
         const std::uint64_t passes =
             paintedRender == ~std::uint64_t(0) ? host.renderCount() : host.renderCount() - paintedRender;
         paintedRender = host.renderCount();
-        heldSince.reset();
+        hold.end();
         inputSinceFrame = false;
         // A render that changed no pixel shows nothing: no frame.
         if (damage.empty() && !putAgain) {
@@ -755,7 +750,7 @@ DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::S
         SDL_DisplayMode mode{};
         const int hertz = SDL_GetWindowDisplayMode(im.window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
         im.frameInterval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hertz));
-        im.holdLimit = 2 * *im.frameInterval;
+        im.hold.setLimit(2 * *im.frameInterval);
     }
     const double u = im.unitsPerPoint = im.desktopUnitsPerPoint();
     const std::vector<ui::Rect> displays = usableDisplayAreas();
@@ -787,8 +782,10 @@ void DesktopWindow::run(RealMainLoop& loop) {
     Impl& im = *impl_;
     Uint32 wakeEvent = im.wakeEvent;
     std::atomic<bool>* pending = &im.wakePending;
+    std::atomic<std::uint64_t>* posts = &im.posts;
     // Posts from any thread push one wake-up event until the window has seen it.
-    auto wake = [wakeEvent, pending] {
+    auto wake = [wakeEvent, pending, posts] {
+        posts->fetch_add(1, std::memory_order_relaxed);
         if (pending->exchange(true)) return;
         SDL_Event e{};
         e.type = wakeEvent;
@@ -822,9 +819,13 @@ void DesktopWindow::run(RealMainLoop& loop) {
     // frame's wait for them.
     if (im.background) im.background->setIdleHandler(wake);
     setRequestsSettledHandler(wake);
+    // While a frame waits for work, the render the host schedules as each
+    // answer comes waits to take in the rest (WorkHold::rendersNow).
+    leaveScheduledRenders(im.host, [&im] { return !im.hold.rendersNow(im.holdTurn(false)); });
     struct Forget {
         Impl& im;
         ~Forget() {
+            leaveScheduledRenders(im.host, nullptr);
             im.input = nullptr;
             setRequestsSettledHandler(nullptr);
             if (im.background) im.background->setIdleHandler(nullptr);
@@ -854,7 +855,7 @@ void DesktopWindow::run(RealMainLoop& loop) {
         // its render began comes after it.
         std::optional<MainLoop::TimePoint> next;
         // Read before the work runs: work ends after posting what it brought.
-        const bool busyBefore = im.backgroundBusy();
+        im.busyBefore = im.backgroundBusy();
         if (im.frames > 0) next = loop.runDue();
         if (loop.stopRequested()) break;
         if (log) log.handled(turn, im.host);
@@ -863,13 +864,20 @@ void DesktopWindow::run(RealMainLoop& loop) {
         // A change that has not rendered yet renders now, unless this turn
         // rendered already: that render is shown first, the change renders
         // in a frame of its own. A frame held for work renders again, with
-        // what the work brought.
-        if (im.host.needsRender() && (im.host.renderCount() == im.paintedRender || im.heldSince) && !early) im.host.render();
+        // what the work brought, as WorkHold::rendersNow lets it.
+        bool workDue = next && *next <= loop.now();
+        if (im.host.needsRender() && (im.host.renderCount() == im.paintedRender || im.hold.held()) && !early &&
+            im.hold.rendersNow(im.holdTurn(workDue))) {
+            const std::uint64_t posted = im.posts.load(std::memory_order_relaxed);
+            im.host.render();
+            // What the render began keeps a held frame waiting for it.
+            workDue = workDue || im.posts.load(std::memory_order_relaxed) != posted;
+        }
         // Pictures decoded are kept as they come, a frame waiting or not (a
         // bundled one made at its size lets its whole decode go then).
         im.waitingForPictures = im.keepDecoded();
         const bool due = im.needsPresent || im.host.renderCount() != im.paintedRender;
-        const bool heldForWork = due && !early && !im.waitingForPictures && im.holdForWork(next && *next <= loop.now(), busyBefore);
+        const bool heldForWork = due && !early && !im.waitingForPictures && im.hold.holds(im.holdTurn(workDue));
         if (due && !early && !im.waitingForPictures && !heldForWork) {
             im.paint();
             // The input method's candidates open beside the caret.
@@ -891,7 +899,9 @@ void DesktopWindow::run(RealMainLoop& loop) {
             untilNext = untilNext ? std::min(*untilNext, rest) : rest;
         }
         if (heldForWork) {
-            const MainLoop::Duration rest = *im.heldSince + im.holdLimit - Clock::now();
+            // A render that waits for more is due before the wait ends.
+            const auto until = im.host.needsRender() ? *im.hold.renderDueAt() : *im.hold.endsAt();
+            const MainLoop::Duration rest = until - Clock::now();
             untilNext = untilNext ? std::min(*untilNext, rest) : rest;
         }
         int timeout = -1;
@@ -917,7 +927,7 @@ void DesktopWindow::run(RealMainLoop& loop) {
 
 void DesktopWindow::setActivationHandler(std::function<void()> handler) { impl_->onActivate = std::move(handler); }
 void DesktopWindow::setFrameObserver(std::function<void()> observer) { impl_->onFrame = std::move(observer); }
-void DesktopWindow::setFrameHoldLimit(std::chrono::milliseconds limit) { impl_->holdLimit = limit; }
+void DesktopWindow::setFrameHoldLimit(std::chrono::milliseconds limit) { impl_->hold.setLimit(limit); }
 void DesktopWindow::setFocusObserver(std::function<void(bool)> observer) { impl_->onFocus = std::move(observer); }
 void DesktopWindow::setKeySnooper(std::function<bool(const Key&)> snooper) { impl_->keySnooper = std::move(snooper); }
 void DesktopWindow::afterFirstFrame(std::function<void()> work) { impl_->afterFirstFrame.push_back(std::move(work)); }

@@ -214,7 +214,8 @@ void ViewHost::invalidate() {
         if (!live || !*live) return;
         ViewHost* host = *live;
         host->scheduled_ = false;
-        if (host->dirty_) host->render();
+        const auto& waits = host->impl_->scheduledRenderWaits;
+        if (host->dirty_ && !(waits && waits())) host->render();
     });
 }
 

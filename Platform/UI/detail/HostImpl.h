@@ -116,6 +116,10 @@ struct ViewHost::Impl {
     } selectionDrag;
     bool rendering = false;
     bool needsAnotherRender = false;
+    // While it says so, the render scheduled on the main loop is left to the
+    // host's owner (a window holding a frame back for the work under way
+    // renders once for all that work brings, not once a change).
+    std::function<bool()> scheduledRenderWaits;
     // Ends a render or an animation frame: runs the callbacks it queued (they
     // may ask for another render); true when another render was asked for.
     bool endPass() {
