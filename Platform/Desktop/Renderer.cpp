@@ -1983,15 +1983,20 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
             prepared.shaped[i] = impl_->text->impl().shaped(Impl::textRequest(c), impl_->keepsTextLayouts);
         prepared.ink.push_back(inkBoundsShaped(c, prepared.shaped[i] ? &*prepared.shaped[i] : nullptr));
     }
-    auto alone = [&](const PixelBox& box) {
-        Impl::prepared = &prepared;
-        try {
-            paintRegion(commands, canvas, {box}, scale, background);
-        } catch (...) {
-            Impl::prepared = nullptr;
-            throw;
+    // What the paints of one thread draw with, for as long as it stands.
+    struct OnThisThread {
+        OnThisThread(const Impl::Prepared* layouts, cairo_surface_t* target) {
+            Impl::prepared = layouts;
+            Impl::bandTarget = target;
         }
-        Impl::prepared = nullptr;
+        ~OnThisThread() {
+            Impl::prepared = nullptr;
+            Impl::bandTarget = nullptr;
+        }
+    };
+    auto alone = [&](const PixelBox& box) {
+        OnThisThread drawing{&prepared, nullptr};
+        paintRegion(commands, canvas, {box}, scale, background);
     };
     for (const PixelBox& whole : region) {
         if (!large(whole)) {
@@ -2016,17 +2021,10 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
         const int w = canvas.width(), h = canvas.height(), stride = canvas.stride();
         PaintPool::shared().run(int(bands.size()), [&](int band) {
             SurfaceRef own(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, w, h, stride));
-            Impl::bandTarget = own.surface;
-            Impl::prepared = &prepared;
-            try {
+            {
+                OnThisThread drawing{&prepared, own.surface};
                 paintRegion(commands, canvas, {bands[std::size_t(band)]}, scale, background);
-            } catch (...) {
-                Impl::bandTarget = nullptr;
-                Impl::prepared = nullptr;
-                throw;
             }
-            Impl::bandTarget = nullptr;
-            Impl::prepared = nullptr;
             cairo_surface_flush(own.surface);
         });
         cairo_surface_mark_dirty(surface);

@@ -44,7 +44,6 @@ public:
     };
 
     void setLimit(Clock::duration limit) { limit_ = limit; }
-    Clock::duration limit() const { return limit_; }
 
     // Whether the frame due now waits for work; the first turn it does
     // begins the hold.

@@ -357,7 +357,7 @@ void ViewHost::render() {
         // so its frame shows them and no row was built only to be taken down.
         if (std::exchange(im.lazyRowsProbed, false))
             for (int round = 0; round < 3 && (round == 0 || im.lazyRowsMissing) && !im.scrollTargetsPending &&
-                                im.rewindowLazyRowsAgain();
+                                im.rewindowLazyRows(true);
                  ++round)
                 im.layoutAll();
         im.lazyRowsProbed = false;
@@ -481,10 +481,6 @@ void ViewHost::Impl::scrolled() {
     host->invalidate();
     gComponentChange = false;
 }
-
-bool ViewHost::Impl::rewindowLazyRows() { return rewindowLazyRows(false); }
-
-bool ViewHost::Impl::rewindowLazyRowsAgain() { return rewindowLazyRows(true); }
 
 bool ViewHost::Impl::rewindowLazyRows(bool again) {
     auto depth = [](const Record* r) {

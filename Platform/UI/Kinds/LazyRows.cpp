@@ -328,7 +328,7 @@ bool lazyWindow(const ViewHost::Impl& host, const Record& r, std::size_t& first,
         // its row builder kept, the half of the view by its anchor is built
         // first; the layout measures it, and the rows it then finds missing
         // are built by those sizes in the same render
-        // (rewindowLazyRowsAgain), not rows for a window twice as long as
+        // (rewindowLazyRows again), not rows for a window twice as long as
         // the view wants, taken down in the next.
         const double anchor = restingAnchor.value_or(0);
         from = offset + anchor * extent / 2 - start;

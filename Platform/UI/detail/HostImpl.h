@@ -189,13 +189,11 @@ struct ViewHost::Impl {
     // Rebuilds each ForEach whose window moved since it was built: its kept
     // row builder alone, else the component whose body made its rows; false
     // when one of those needs a render from the root.
-    bool rewindowLazyRows();
-    // The same within the render that laid out the rows just built, before
+    // `again`: within the render that laid out the rows just built, before
     // anything was shown or told of them: the ForEaches whose window the
     // layout moved (rows measured in place of estimates) are rebuilt alone,
     // and false, with nothing rebuilt, unless each has its row builder kept.
-    bool rewindowLazyRowsAgain();
-    bool rewindowLazyRows(bool again);
+    bool rewindowLazyRows(bool again = false);
     // Renders that rebuilt a ForEach alone for its window (for tests).
     std::uint64_t rowsRewindowed = 0;
     // The ForEach rebuilt alone for its window just now.

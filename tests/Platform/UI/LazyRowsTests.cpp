@@ -660,8 +660,10 @@ struct EstimatedList : Component {
     }
 };
 
-std::set<int> rowRange(int from, int to) {
-    std::set<int> out;
+// (A multiset tells a row built twice.)
+template <class Rows = std::set<int>>
+Rows rowRange(int from, int to) {
+    Rows out;
     for (int i = from; i < to; ++i) out.insert(i);
     return out;
 }
@@ -690,11 +692,7 @@ TEST(LazyRows, ANewStackOfTallRowsBuildsWhatItsWindowWantsInItsFirstRender) {
         bool atEnd, defers;
         std::multiset<int> built;
     };
-    auto range = [](int from, int to) {
-        std::multiset<int> out;
-        for (int i = from; i < to; ++i) out.insert(i);
-        return out;
-    };
+    auto range = rowRange<std::multiset<int>>;
     for (const Case& c : {Case{false, false, range(0, 7)}, Case{false, true, range(0, 5)},
                           Case{true, false, range(393, 400)}, Case{true, true, range(395, 400)}}) {
         SCOPED_TRACE(::testing::Message() << "at end " << c.atEnd << ", defers " << c.defers);
