@@ -11,6 +11,12 @@
 //
 // The first renders of Home and of the drawers' screens show the stand-in
 // server's sample data (service/), recorded once at start and replayed.
+//
+// The host is set as the window sets its own: new lazy stacks build their
+// margins, and changes under a cover are rebuilt, in the idle turns after
+// the frames shown. An opening is timed to its frames; the idle turns that
+// follow it, until the host has nothing left for them, are counted apart
+// (idle_ms, idle_passes, idle_longest_ms).
 
 #include "Platform/Desktop/Canvas.h"
 #include "Platform/Desktop/FramePainter.h"
@@ -112,6 +118,10 @@ struct Frames {
     void attach(ViewHost& host) const {
         if (mode != Mode::fixedText) host.setTextMeasurer(measurer());
         takeSizeClass(host);
+        // As the window's host: the margins of new lazy stacks and changes
+        // under a cover wait for an idle turn (idle() below).
+        host.setDefersLazyMargins(true);
+        host.setDefersCoveredChanges(true);
         // As the window gives it: pictures come at the pixels they are shown at.
         host.environment<DisplayScaleKey>(scale);
     }
@@ -144,6 +154,19 @@ struct Frames {
         paint(host);
     }
     int pixels(double points) const { return int(std::lround(points * scale)); }
+
+    // The window's idle turns once its frames are shown, until the host
+    // has nothing left for them: each turn's render (`settle`, or the
+    // host's own) painted as a frame.
+    void idle(ViewHost& host, const std::function<void()>& settle = {}) {
+        for (int i = 0; i < 1000 && host.useIdleTurn(); ++i) {
+            if (settle) settle();
+            frame(host);
+        }
+    }
+    void idle(ScreenDriver& ui) {
+        idle(ui.host(), [&] { ui.settle(); });
+    }
 };
 
 // The bare paint of a draw list: a renderer of its own that has kept
@@ -197,33 +220,75 @@ struct Harness {
     RuntimeScope scope{app.runtime.loop(), pool};
     bool timed = false;  // within the benchmark's timed loop
     double longestFrame = 0;  // ms, of the timed ones
+    // The idle turns after the timed frames (not timed): their work (ms),
+    // how many had work, the longest.
+    double idleMs = 0;
+    int idlePasses = 0;
+    double longestIdle = 0;
+    std::uint64_t idleRenders = 0;
+    int idleFrames = 0;
 };
 
 // Settles the screen as the window would: the main loop's work timed, the
-// pool's not, each turn's render painted as the window paints it.
+// pool's not, each turn's render painted as the window paints it. Then the
+// window's idle turns, until the host has nothing left for them: out of
+// the time (the window shows the frames before them) but counted apart.
 void settle(benchmark::State& state, Harness& harness, ScreenDriver& ui, Frames& frames) {
     std::chrono::steady_clock::duration untimed{};
+    bool timing = harness.timed;
     frames.beside = [&](const std::function<void()>& work) {
         const auto start = std::chrono::steady_clock::now();
-        if (harness.timed) state.PauseTiming();
+        if (timing) state.PauseTiming();
         work();
-        if (harness.timed) state.ResumeTiming();
+        if (timing) state.ResumeTiming();
         untimed += std::chrono::steady_clock::now() - start;
     };
-    auto frame = [&] {
+    // A turn (`turn`, then its frame), ms; the pool's work apart.
+    auto frame = [&](const std::function<bool()>& turn) {
         untimed = {};
         const auto start = std::chrono::steady_clock::now();
+        if (!turn()) return -1.0;
         ui.settle();
         frames.paint(ui.host());
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start - untimed;
-        if (harness.timed) harness.longestFrame = std::max(harness.longestFrame, took.count());
+        return took.count();
     };
-    frame();
-    while (!harness.pool.idle()) {
-        if (harness.timed) state.PauseTiming();
-        harness.pool.runAll();
-        if (harness.timed) state.ResumeTiming();
-        frame();
+    auto opening = [&] {
+        return frame([] { return true; });
+    };
+    auto drain = [&](const std::function<void(double)>& took) {
+        while (!harness.pool.idle()) {
+            if (timing) state.PauseTiming();
+            harness.pool.runAll();
+            if (timing) state.ResumeTiming();
+            took(opening());
+        }
+    };
+    auto openingFrame = [&](double ms) {
+        if (harness.timed) harness.longestFrame = std::max(harness.longestFrame, ms);
+    };
+    openingFrame(opening());
+    drain(openingFrame);
+    if (harness.timed) state.PauseTiming();
+    timing = false;
+    const std::uint64_t rendersBefore = ui.host().renderCount();
+    const int framesBefore = frames.frames;
+    auto idleFrame = [&](double ms) {
+        if (!harness.timed) return;
+        harness.idleMs += ms;
+        harness.longestIdle = std::max(harness.longestIdle, ms);
+    };
+    for (int i = 0; i < 1000; ++i) {
+        const double ms = frame([&] { return ui.host().useIdleTurn(); });
+        if (ms < 0) break;
+        if (harness.timed) ++harness.idlePasses;
+        idleFrame(ms);
+        drain(idleFrame);
+    }
+    if (harness.timed) {
+        harness.idleRenders += ui.host().renderCount() - rendersBefore;
+        harness.idleFrames += frames.frames - framesBefore;
+        state.ResumeTiming();
     }
     frames.beside = nullptr;  // it holds this settle's state
 }
@@ -243,7 +308,8 @@ void timeOpenings(benchmark::State& state, Frames& frames, Mode mode, Prepare pr
     const std::uint64_t decodedBefore = frames.renderer.picturesDecodedWhilePainting();
     const std::uint64_t glyphsBefore = colourGlyphCounts().loads;
     std::uint64_t renders = 0;
-    double longest = 0;
+    double longest = 0, idleMs = 0, idlePasses = 0, longestIdle = 0;
+    int idleFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto harness = prepare();
@@ -251,8 +317,12 @@ void timeOpenings(benchmark::State& state, Frames& frames, Mode mode, Prepare pr
         state.ResumeTiming();
         auto ui = open(*harness);  // painted as it settles
         state.PauseTiming();
-        renders += ui->host().renderCount();
+        renders += ui->host().renderCount() - harness->idleRenders;
+        idleFrames += harness->idleFrames;
         longest += harness->longestFrame;
+        idleMs += harness->idleMs;
+        idlePasses += harness->idlePasses;
+        longestIdle += harness->longestIdle;
         ui.reset();
         harness.reset();
         state.ResumeTiming();
@@ -261,9 +331,14 @@ void timeOpenings(benchmark::State& state, Frames& frames, Mode mode, Prepare pr
     const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["renders"] = double(renders) / iterations;
     // Frames painted: the window paints each render it makes.
-    state.counters["frames"] = double(frames.frames - framesBefore) / iterations;
+    state.counters["frames"] = double(frames.frames - framesBefore - idleFrames) / iterations;
     // The longest of the opening's frames (the window shows each turn's).
     state.counters["longest_ms"] = longest / iterations;
+    // The window's idle turns after the opening (not in its time): their
+    // work with the frames they made, how many there were, the longest.
+    state.counters["idle_ms"] = idleMs / iterations;
+    state.counters["idle_passes"] = idlePasses / iterations;
+    state.counters["idle_longest_ms"] = longestIdle / iterations;
     // The whole window's pixels painted over the opening's frames, and the
     // pictures paint had to decode itself (the window decodes them before).
     state.counters["painted_windows"] = (frames.paintedWindows - paintedBefore) / iterations;
@@ -461,6 +536,7 @@ void BM_FeedScroll(benchmark::State& state) {
     auto ui = app.showInStack(screenAt(Route::communityFeed(), size), size);
     frames.attach(ui->host());
     ui->settle();
+    frames.idle(*ui);
     scrollSteps(state, *ui, frames, {10, 1}, app);
     label(state, mode, scale, size);
 }
@@ -537,6 +613,7 @@ void BM_FeedScrollInApp(benchmark::State& state) {
     ui->settle();
     app.navigationPath->push(Route::communityFeed());
     ui->settle();
+    frames.idle(*ui);
     auto& im = ui::detail::HostAccess::impl(ui->host());
     im.rebuildsChangedComponentsAlone = !fromRoot;
     const std::uint64_t movesBefore = im.rowsRewindowed;
@@ -563,6 +640,7 @@ void BM_ChatScroll(benchmark::State& state) {
     auto ui = app.showInStack(chatStack(size), size);
     frames.attach(ui->host());
     ui->settle();
+    frames.idle(*ui);
     // It opens at the newest message: up, then back down.
     scrollSteps(state, *ui, frames, {10, -1}, app);
     label(state, mode, scale, size);
@@ -599,6 +677,7 @@ void BM_ChatScrollFar(benchmark::State& state) {
         ui = app->showInStack(chatStack(size), size);
         frames.attach(ui->host());
         ui->settle();
+        frames.idle(*ui);
         for (int i = 0; i < 4; ++i) frames.frame(ui->host());
         steps = 0;
     };
@@ -663,6 +742,7 @@ void BM_PaneChatScroll(benchmark::State& state) {
         app.runtime.advance(1s);
         ui->settle();
     }
+    frames.idle(*ui);
     scrollSteps(state, *ui, frames, {10, -1}, app);
     if (mode == Mode::window) {
         const double all = frames.pixels(size.width) * frames.pixels(size.height);
@@ -699,6 +779,7 @@ void BM_DrawerTransitionFrame(benchmark::State& state) {
     auto ui = app.show(RootView(), size);
     frames.attach(ui->host());
     ui->settle();
+    frames.idle(*ui);
     ui->setAnimationsEnabled(true);
     ViewHost& host = ui->host();
     int slides = 0;
@@ -782,6 +863,7 @@ void BM_DeepOpening(benchmark::State& state) {
     auto ui = app.show(RootView(), size);
     frames.attach(ui->host());
     ui->settle();
+    frames.idle(*ui);
     ViewHost& host = ui->host();
     // A function of its own, for a profile of the openings alone.
     auto open = [&](const Route& route) __attribute__((noinline)) {
@@ -789,7 +871,10 @@ void BM_DeepOpening(benchmark::State& state) {
         ui->settle();
         frames.frame(host);
     };
-    for (int i = 1; i < depth; ++i) open(below[std::size_t(i) % below.size()]);
+    for (int i = 1; i < depth; ++i) {
+        open(below[std::size_t(i) % below.size()]);
+        frames.idle(*ui);
+    }
     const std::vector<Route> path = *app.navigationPath->path;
     std::uint64_t renders = 0;
     for (auto _ : state) {
@@ -800,6 +885,7 @@ void BM_DeepOpening(benchmark::State& state) {
         app.navigationPath->path = path;
         ui->settle();
         frames.frame(host);
+        frames.idle(*ui);
         state.ResumeTiming();
     }
     state.counters["renders"] = double(renders) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
@@ -848,7 +934,7 @@ void BM_ChatOpenInApp(benchmark::State& state) {
         open();
         state.PauseTiming();
         harness.timed = false;
-        renders += ui->host().renderCount() - before;
+        renders += ui->host().renderCount() - before - std::exchange(harness.idleRenders, 0);
         longest += harness.longestFrame;
         app.navigationPath->path = path;
         settle(state, harness, *ui, frames);
@@ -858,6 +944,9 @@ void BM_ChatOpenInApp(benchmark::State& state) {
     const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["renders"] = double(renders) / iterations;
     state.counters["longest_ms"] = longest / iterations;
+    // The idle turns after each opening (not in its time), as a first render's.
+    state.counters["idle_ms"] = harness.idleMs / iterations;
+    state.counters["idle_passes"] = double(harness.idlePasses) / iterations;
     label(state, Mode::window, scale, size);
 }
 BENCHMARK(BM_ChatOpenInApp)->ArgNames({"scale"})->Arg(1)->Arg(2)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond);
@@ -996,6 +1085,7 @@ void BM_ListRowChange(benchmark::State& state) {
     Frames frames(mode, scale);
     frames.attach(host);
     for (int i = 0; i < 4; ++i) frames.frame(host);
+    frames.idle(host);
     Row* row = rowInstances()[3];
     if (!row) return state.SkipWithError("row 3 was never built");
     label(state, mode, scale, size);
