@@ -156,12 +156,14 @@ struct Frames {
     int pixels(double points) const { return int(std::lround(points * scale)); }
 
     // The window's idle turns once its frames are shown, until the host
-    // has nothing left for them: each turn's render (`settle`, or the
+    // has nothing left for them: each turn that rendered (`settle`, or the
     // host's own) painted as a frame.
     void idle(ViewHost& host, const std::function<void()>& settle = {}) {
         for (int i = 0; i < 1000 && host.useIdleTurn(); ++i) {
+            const std::uint64_t renders = host.renderCount();
             if (settle) settle();
-            frame(host);
+            if (host.needsRender()) host.render();
+            if (host.renderCount() != renders) paint(host);
         }
     }
     void idle(ScreenDriver& ui) {
@@ -243,13 +245,16 @@ void settle(benchmark::State& state, Harness& harness, ScreenDriver& ui, Frames&
         if (timing) state.ResumeTiming();
         untimed += std::chrono::steady_clock::now() - start;
     };
-    // A turn (`turn`, then its frame), ms; the pool's work apart.
+    // A turn (`turn`, then its frame), ms, the pool's work apart; an idle
+    // turn that rendered nothing (its tidying) shows no frame.
+    bool idle = false;
     auto frame = [&](const std::function<bool()>& turn) {
         untimed = {};
         const auto start = std::chrono::steady_clock::now();
+        const std::uint64_t renders = ui.host().renderCount();
         if (!turn()) return -1.0;
         ui.settle();
-        frames.paint(ui.host());
+        if (!idle || ui.host().renderCount() != renders) frames.paint(ui.host());
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start - untimed;
         return took.count();
     };
@@ -271,6 +276,7 @@ void settle(benchmark::State& state, Harness& harness, ScreenDriver& ui, Frames&
     drain(openingFrame);
     if (harness.timed) state.PauseTiming();
     timing = false;
+    idle = true;
     const std::uint64_t rendersBefore = ui.host().renderCount();
     const int framesBefore = frames.frames;
     auto idleFrame = [&](double ms) {
