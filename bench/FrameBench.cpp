@@ -284,13 +284,17 @@ void settle(benchmark::State& state, Harness& harness, ScreenDriver& ui, Frames&
         harness.idleMs += ms;
         harness.longestIdle = std::max(harness.longestIdle, ms);
     };
-    for (int i = 0; i < 1000; ++i) {
-        const double ms = frame([&] { return ui.host().useIdleTurn(); });
-        if (ms < 0) break;
-        if (harness.timed) ++harness.idlePasses;
-        idleFrame(ms);
-        drain(idleFrame);
-    }
+    // A function of its own, for a profile of the openings without it.
+    auto idleTurns = [&]() __attribute__((noinline)) {
+        for (int i = 0; i < 1000; ++i) {
+            const double ms = frame([&] { return ui.host().useIdleTurn(); });
+            if (ms < 0) break;
+            if (harness.timed) ++harness.idlePasses;
+            idleFrame(ms);
+            drain(idleFrame);
+        }
+    };
+    idleTurns();
     if (harness.timed) {
         harness.idleRenders += ui.host().renderCount() - rendersBefore;
         harness.idleFrames += frames.frames - framesBefore;
