@@ -481,8 +481,20 @@ void scrollSteps(benchmark::State& state, ScreenDriver& ui, Frames& frames, Scro
         return paintBare(state, host, frames.scale);
     }
     const std::uint64_t shapedBefore = measurer()->layoutsMade();
-    for (auto _ : state) step();
+    // The shares of the window a step paints anew and moves, on average.
+    double painted = 0, moved = 0;
+    for (auto _ : state) {
+        step();
+        painted += frames.painter.lastStats().paintedPixels;
+        moved += frames.painter.lastStats().movedPixels;
+    }
     countShaped(state, shapedBefore);
+    if (frames.mode == Mode::window) {
+        const double all = double(frames.pixels(host.viewport().width)) * frames.pixels(host.viewport().height) *
+                           double(std::max<benchmark::IterationCount>(1, state.iterations()));
+        state.counters["painted_share"] = painted / all;
+        state.counters["moved_share"] = moved / all;
+    }
 }
 
 std::unique_ptr<SampleAnswers>& sample() {
@@ -730,7 +742,7 @@ BENCHMARK(BM_ChatScrollFar)
     ->Unit(benchmark::kMillisecond);
 
 // The same thread in the Assistant's chat pane, on its sheet over the
-// screen (with the share of the window the step painted anew).
+// screen.
 void BM_PaneChatScroll(benchmark::State& state) {
     LocaleScope locale{"en_US", "UTC"};
     const Mode mode = modeOf(state, 0);
@@ -754,10 +766,6 @@ void BM_PaneChatScroll(benchmark::State& state) {
     }
     frames.idle(*ui);
     scrollSteps(state, *ui, frames, {10, -1}, app);
-    if (mode == Mode::window) {
-        const double all = frames.pixels(size.width) * frames.pixels(size.height);
-        state.counters["painted_share"] = frames.painter.lastStats().paintedPixels / all;
-    }
     label(state, mode, scale, size);
 }
 BENCHMARK(BM_PaneChatScroll)
