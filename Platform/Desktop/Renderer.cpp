@@ -1213,17 +1213,19 @@ struct Renderer::Impl {
                 showLines(cr, part.layout, rect.x + dx, top + part.y * shaped.scale + dy, rect.width, request.alignment, shaped.scale);
         };
         if (opacity <= 0) return;
-        // Ink stays near the text's frame (or the lines it shows, when they
-        // need more height than it has): a letter carrying thousands of
-        // combining marks is cut at its row instead of painting across the
-        // list. A quarter of the font's size around it is left for letters
-        // that reach past their line (an italic's lean, marks below an
-        // Arabic letter, emoji), and its shadow falls where it is cast.
+        // Ink stays near the text's frame across and near the lines it
+        // shows down (in a taller frame, not its empty room above and
+        // below, so a bar's title does not reach the list under the bar):
+        // a letter carrying thousands of combining marks is cut at its row
+        // instead of painting across the list. A quarter of the font's size
+        // around it is left for letters that reach past their line (an
+        // italic's lean, marks below an Arabic letter, emoji), and its
+        // shadow falls where it is cast. inkBounds says the same.
         const double overhang = request.font.size / 4;
         const double aroundX = overhang + (shadow ? std::abs(shadow->x) + shadow->radius : 0);
         const double aroundY = overhang + (shadow ? std::abs(shadow->y) + shadow->radius : 0);
-        const double clipTop = std::min(rect.y, top) - aroundY;
-        const double clipBottom = std::max(rect.maxY(), top + size.height) + aroundY;
+        const double clipTop = top - aroundY;
+        const double clipBottom = top + size.height + aroundY;
         const Rect inkRect{rect.x - aroundX, clipTop, rect.width + 2 * aroundX, clipBottom - clipTop};
         if (part == Part::shadow && hiddenShadows && withinPixels(inkRect, scale, *hiddenShadows)) return;
         cairo_save(cr);
@@ -1776,13 +1778,16 @@ Rect Renderer::inkBoundsShaped(const DrawCommand& c, const void* shapedText) con
         aroundX += std::abs(c.shadow->x) + c.shadow->radius;
         aroundY += std::abs(c.shadow->y) + c.shadow->radius;
     }
-    double height = c.rect.height;
-    // A frame shorter than the text's one line shows the whole line, from
-    // the frame's top down (see showText).
-    if (c.kind == DrawCommand::Kind::text && !c.text.empty() && c.rect.width > 0)
-        height = std::max(height, shapedText ? static_cast<const ShapedText*>(shapedText)->size().height
-                                             : impl_->text->impl().shaped(Impl::textRequest(c), impl_->keepsTextLayouts).size().height);
-    return {c.rect.x - aroundX, c.rect.y - aroundY, c.rect.width + 2 * aroundX, height + 2 * aroundY};
+    double top = c.rect.y, height = c.rect.height;
+    // A text's lines: in the middle of a taller frame, from the top of a
+    // shorter one down (see showText).
+    if (c.kind == DrawCommand::Kind::text && !c.text.empty() && c.rect.width > 0) {
+        const double lines = shapedText ? static_cast<const ShapedText*>(shapedText)->size().height
+                                        : impl_->text->impl().shaped(Impl::textRequest(c), impl_->keepsTextLayouts).size().height;
+        top += std::max(0.0, (c.rect.height - lines) / 2);
+        height = lines;
+    }
+    return {c.rect.x - aroundX, top - aroundY, c.rect.width + 2 * aroundX, height + 2 * aroundY};
 }
 
 void Renderer::paint(const std::vector<DrawCommand>& commands, Canvas& canvas, double scale, Color background) const {

@@ -575,6 +575,34 @@ TEST(FramePainter, AScrollWithAChangeBesideTheListHasAWholePaintsPixels) {
     paintEachStepAsAWholePaint(steps, list, [&](std::size_t k) { return k > 0 && steps[k].offset != steps[k - 1].offset; });
 }
 
+// A bar's title centred in the bar's whole height, drawn over the list that
+// scrolls beneath the bar: its ink is near its line, so a scroll paints
+// nothing of the bar, and what it moves and paints is a whole paint's.
+TEST(FramePainter, AScrollBeneathABarsTitleLeavesTheBarAlone) {
+    const Rect view{0, 44, kScreen.width, kScreen.height - 44};
+    auto list = [&](double offset) {
+        std::vector<DrawCommand> out;
+        out.push_back(oneColourDrawing(DrawCommand::Kind::fill, {0, 0, kScreen.width, kScreen.height}, Color::white));
+        pushScrolledRows(out, view, offset, 50, 40);
+        DrawCommand title = oneColourDrawing(DrawCommand::Kind::text, {40, 0, kScreen.width - 80, 44}, Color::black);
+        title.text = "Community";
+        title.font = Font::headline;
+        title.alignment = TextAlignment::center;
+        out.push_back(title);
+        return out;
+    };
+    atBothScales([&](FramePainter& painter, int w, int h, double scale) {
+        painter.paint(list(0), w, h, scale);
+        for (double offset : {40.0, 80.0, 40.0}) {
+            SCOPED_TRACE(offset);
+            const auto commands = list(offset);
+            for (const PixelRect& r : painter.paint(commands, w, h, scale)) EXPECT_GE(r.y, view.y * scale - 1) << "the bar is painted";
+            EXPECT_GT(painter.lastStats().movedPixels, 0);
+            EXPECT_EQ(differingPixels(*painter.canvas(), *paintCommands(commands, kScreen, scale)), 0u);
+        }
+    });
+}
+
 // The keyboard's focus ring moving along a row of chips in a carousel whose
 // clip lies off whole pixels: each repaint's edge falls beside or through a
 // neighbour chip's round ends, whose pixels stay those of a whole paint.
