@@ -18,6 +18,7 @@
 #include "Platform/Runtime/FirstFrame.h"
 #include "Platform/Runtime/InFlight.h"
 #include "Platform/Runtime/ThreadMemory.h"
+#include "Platform/Text/Formatting.h"
 
 #include <SDL.h>
 #include <cairo.h>
@@ -259,6 +260,7 @@ struct DesktopWindow::Impl {
     std::vector<ui::Font> fallbacksToPrepare;
     std::vector<ui::Font> dataFontsToPrepare;
     bool dataComing = false;
+    bool formattingPrepared = false;
     // What waits for the first frame, and is then done while idle.
     std::deque<std::function<void()>> afterFirstFrame;
 
@@ -386,6 +388,13 @@ struct DesktopWindow::Impl {
         if (dataComing && !fallbacksToPrepare.empty()) {
             text->prepareFallbackFonts(fallbacksToPrepare.back());
             fallbacksToPrepare.pop_back();
+            return true;
+        }
+        // So are its numbers, amounts and dates: ICU's formatting half is
+        // loaded, and its formatters made, while the data is on its way.
+        if (dataComing && !formattingPrepared) {
+            formattingPrepared = true;
+            prepareFormatting();
             return true;
         }
         return !hold.held() && host.useIdleTurn();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <utility>
 
@@ -153,6 +154,26 @@ TimePoint localDateTime(int year, int month, int day, int hour, int minute, int 
 
 TimePoint localDateTime(int year, int month, int day, int hour, int minute, int second, const std::string& timeZone) {
     return formattingTable().localDateTime(year, month, day, hour, minute, second, timeZone);
+}
+
+void prepareFormatting() {
+    static std::once_flag prepared;
+    std::call_once(prepared, [] {
+        try {
+            const auto& table = formattingTable();
+            const std::string locale = currentLocale();
+            const std::string dates = localeFor("LC_TIME");
+            const std::string zone = currentTimeZone();
+            const TimePoint now = std::chrono::system_clock::now();
+            table.formatNumber(1.5, NumberFormat{}, locale);
+            // Any currency: the locale's currency data is what takes long.
+            table.formatCurrency(1.5, "XXX", 2, locale);
+            table.formatDateStyles(now, DateStyle::medium, DateStyle::shortStyle, dates, zone);
+            table.formatRelativeDateTime(now - std::chrono::hours(1), now, dates, zone);
+            table.pluralCategory(languageOf(locale), 2);
+        } catch (const std::exception&) {
+        }
+    });
 }
 
 } // namespace tundo::platform

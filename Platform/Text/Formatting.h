@@ -84,4 +84,11 @@ TimePoint startOfLocalDay(TimePoint when, const std::string& timeZone);
 TimePoint localDateTime(int year, int month, int day, int hour, int minute, int second);
 TimePoint localDateTime(int year, int month, int day, int hour, int minute, int second, const std::string& timeZone);
 
+// Loads ICU's formatting half and the current locale's data for numbers,
+// amounts, dates and plurals, and makes this thread's formatters of them:
+// what the first screen with data would otherwise do in its first frame
+// with it (the window does this while it waits for data). Once; a module
+// that cannot be loaded is left for the first formatting to report.
+void prepareFormatting();
+
 } // namespace tundo::platform

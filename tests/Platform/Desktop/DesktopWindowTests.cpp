@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -641,6 +642,46 @@ TEST(DesktopWindow, StartUpWorkWaitsForTheFirstFrame) {
     EXPECT_FALSE(done);
     unshown.reset();
     EXPECT_TRUE(done);
+}
+
+bool moduleLoaded(const char* module) {
+    std::pair<const char*, bool> search{module, false};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto* s = static_cast<std::pair<const char*, bool>*>(data);
+            if (info->dlpi_name && std::string_view(info->dlpi_name).ends_with(s->first)) s->second = true;
+            return 0;
+        },
+        &search);
+    return search.second;
+}
+
+// ICU's formatting half is loaded, in a turn with nothing else to do, while
+// a request is on its way: the frame that shows its data does not wait for
+// it. A window that sends nothing (Welcome's) never loads it.
+TEST(DesktopWindow, LoadsTheFormattingModuleWhileDataIsOnItsWayOnly) {
+    PrivateDisplay display;
+    if (!display.started()) GTEST_SKIP() << "no X server of the test's own (Xvfb)";
+    if (moduleLoaded("/tundo-formatting.so")) GTEST_SKIP() << "the formatting module is in the process already";
+    RealRuntime runtime;
+    ViewHost host(Text("Start"), {320, 568});
+    std::string why;
+    for (const bool requesting : {false, true}) {
+        SCOPED_TRACE(requesting ? "a request on its way" : "no request");
+        auto window = openWindow(host, "Tundo formatting test", Size{320, 568}, why);
+        if (!window) GTEST_SKIP() << why;
+        std::optional<InFlightRequest> request;
+        if (requesting) request.emplace();
+        // Until it is loaded, or long enough for the window's idle work.
+        const auto until = std::chrono::steady_clock::now() + (requesting ? 10s : 1500ms);
+        std::function<void()> check = [&] {
+            if (moduleLoaded("/tundo-formatting.so") || std::chrono::steady_clock::now() > until) return window->close();
+            runtime.loop().postAfter(50ms, check);
+        };
+        runtime.loop().postAfter(50ms, check);
+        window->run(runtime.loop());
+        EXPECT_EQ(moduleLoaded("/tundo-formatting.so"), requesting);
+    }
 }
 
 namespace {
