@@ -30,8 +30,8 @@
 // The running app of BM_WindowFrames is started under it too, its waits for
 // stillness five times as long, and TUNDO_WINDOW_FRAMES_HOOK is a command
 // run with "begin" or "end", the app's process id and the link before each
-// opening and once its frames are in ("callgrind_control -i on", to profile
-// the openings alone; a slowed window's frames wait for work only to their
+// opening and once its frames are in, and so around the sign-in's Return
+// with "sign-in" ("callgrind_control -i on", to profile the openings alone; a slowed window's frames wait for work only to their
 // limit, so it shows more of them than it would).
 // TUNDO_STARTUP_BASELINE names another build of the program (say, the main
 // branch's build/Tundo/tundo): its starts are timed too, as "…_baseline",
@@ -601,6 +601,13 @@ void BM_WindowFrames(benchmark::State& state, std::string program, int scale) {
             RunningApp running(program, scale, false, {}, true);
             const int frameLog = running.log();
             if (frameLines(frameLog, 2000ms).empty()) throw std::runtime_error(program + " showed no frame");
+            const auto hook = [&](const char* when, const std::string& link) {
+                const char* command = std::getenv("TUNDO_WINDOW_FRAMES_HOOK");
+                if (!command || !*command) return;
+                const std::string line =
+                    std::string(command) + " " + when + " " + std::to_string(running.pid()) + " '" + link + "'";
+                if (std::system(line.c_str()) != 0) std::fprintf(stderr, "the hook failed: %s\n", line.c_str());
+            };
             {
                 // Welcome's fourth stop is Log in; the form starts with the
                 // e-mail. Only the frames after the last Return are counted.
@@ -613,8 +620,10 @@ void BM_WindowFrames(benchmark::State& state, std::string program, int scale) {
                 keys("key Tab type --delay 20 paula@tundo.test");
                 keys("key Tab type --delay 20 poster-pass-1");
                 const std::string command = "xdotool search --onlyvisible --name '^Tundo' windowfocus --sync key Return >/dev/null 2>&1";
+                hook("begin", "sign-in");
                 if (std::system(command.c_str()) != 0) throw std::runtime_error("xdotool could not sign in");
                 const std::vector<std::string> lines = frameLines(frameLog, 1500ms);
+                hook("end", "sign-in");
                 keep("sign-in", lines);
                 for (double f : shownFrames(lines)) {
                     signinFrames += 1;
@@ -632,13 +641,6 @@ void BM_WindowFrames(benchmark::State& state, std::string program, int scale) {
                     if (std::system(picture.c_str()) != 0) std::fprintf(stderr, "no picture of the screen: %s\n", picture.c_str());
                 }
             }
-            const auto hook = [&](const char* when, const std::string& link) {
-                const char* command = std::getenv("TUNDO_WINDOW_FRAMES_HOOK");
-                if (!command || !*command) return;
-                const std::string line =
-                    std::string(command) + " " + when + " " + std::to_string(running.pid()) + " '" + link + "'";
-                if (std::system(line.c_str()) != 0) std::fprintf(stderr, "the hook failed: %s\n", line.c_str());
-            };
             auto open = [&](const std::string& link) {
                 hook("begin", link);
                 running.open(link.c_str());

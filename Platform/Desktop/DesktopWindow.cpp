@@ -38,6 +38,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace tundo::platform::desktop {
 
 namespace {
@@ -65,6 +67,31 @@ struct FrameLog {
     std::uint64_t frames = 0;
     // The frame being made: started at its first event, wake-up or timer.
     std::optional<Clock::time_point> start;
+    // The window thread's processor time and page faults: a frame that
+    // waited for the processor (other threads on its cores) or touched new
+    // memory takes longer than its work.
+    struct Usage {
+        double cpu = 0;  // ms
+        long faults = 0;
+        Usage operator-(const Usage& o) const { return {cpu - o.cpu, faults - o.faults}; }
+        Usage& operator+=(const Usage& o) {
+            cpu += o.cpu;
+            faults += o.faults;
+            return *this;
+        }
+        static Usage now() {
+            rusage u{};
+            getrusage(RUSAGE_THREAD, &u);
+            auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+            return {ms(u.ru_utime) + ms(u.ru_stime), u.ru_minflt + u.ru_majflt};
+        }
+    };
+    Usage usageStart, usageCarried;
+    Usage usage() const {
+        Usage u = usageCarried;
+        if (start) u += Usage::now() - usageStart;
+        return u;
+    }
     Clock::duration events{}, rebuild{}, layout{};
     // The frame's time before it was held back (for the next refresh, or
     // for its pictures): the holds themselves are no part of it.
@@ -93,11 +120,15 @@ struct FrameLog {
     explicit operator bool() const { return out != nullptr; }
     void discard() {
         start.reset();
+        usageCarried = {};
         events = rebuild = layout = carried = {};
         inputs = wakeUps = decodedPictures = 0;
     }
     void hold() {
-        if (start) carried += Clock::now() - *start;
+        if (start) {
+            carried += Clock::now() - *start;
+            usageCarried += Usage::now() - usageStart;
+        }
         start.reset();
     }
     // From the frame's first event to `end`, less its holds.
@@ -105,7 +136,9 @@ struct FrameLog {
         return milliseconds(carried + (end - start.value_or(fallback)));
     }
     void begin() {
-        if (!start) start = Clock::now();
+        if (start) return;
+        start = Clock::now();
+        usageStart = Usage::now();
     }
     // Time spent handling events and posted work since `from`, less the
     // host's passes in it (counted as rebuild and layout).
@@ -636,6 +669,7 @@ struct DesktopWindow::Impl {
         }
         if (log) {
             auto presented = now();
+            const FrameLog::Usage usage = log.usage();
             log.passes(host);
             const auto& stats = painter.lastStats();
             const double all = double(pw) * double(ph);
@@ -643,12 +677,12 @@ struct DesktopWindow::Impl {
                 log.out,
                 "frame %llu: %.2f ms = events %.2f + rebuild %.2f + layout %.2f + draw list %.2f + paint %.2f + "
                 "upload %.2f + present %.2f; %d commands, %.1f%% painted, %.1f%% moved, %llu passes; "
-                "after %d inputs, %d wake-ups, %d pictures decoded; presented at %.3f ms\n",
+                "after %d inputs, %d wake-ups, %d pictures decoded; %.2f ms on the processor, %ld page faults; presented at %.3f ms\n",
                 static_cast<unsigned long long>(++log.frames), log.total(presented, started), milliseconds(log.events),
                 milliseconds(log.rebuild), milliseconds(log.layout), milliseconds(listed - started), milliseconds(painted - listed),
                 milliseconds(uploaded - painted), milliseconds(presented - uploaded), stats.commands, 100 * stats.paintedPixels / all,
                 100 * stats.movedPixels / all, static_cast<unsigned long long>(passes), log.inputs, log.wakeUps, log.decodedPictures,
-                milliseconds(presented.time_since_epoch()));
+                usage.cpu, usage.faults, milliseconds(presented.time_since_epoch()));
             std::fflush(log.out);
             log.discard();
         }

@@ -578,18 +578,20 @@ TEST(DesktopWindow, TheFrameLogTellsWhereEachFrameWent) {
     for (const auto& line : lines) {
         SCOPED_TRACE(line);
         unsigned long long frame = 0;
-        double total, events, rebuild, layout, list, paint, upload, present, painted, moved, at;
+        double total, events, rebuild, layout, list, paint, upload, present, painted, moved, processor = -1, at;
         int commands = 0, inputs = -1, wakeUps = -1, pictures = -1;
+        long faults = -1;
         unsigned long long passes = 0;
         ASSERT_EQ(
             std::sscanf(
                 line.c_str(),
                 "frame %llu: %lf ms = events %lf + rebuild %lf + layout %lf + draw list %lf + paint %lf + "
                 "upload %lf + present %lf; %d commands, %lf%% painted, %lf%% moved, %llu passes; "
-                "after %d inputs, %d wake-ups, %d pictures decoded; presented at %lf ms",
+                "after %d inputs, %d wake-ups, %d pictures decoded; %lf ms on the processor, %ld page faults; "
+                "presented at %lf ms",
                 &frame, &total, &events, &rebuild, &layout, &list, &paint, &upload, &present, &commands, &painted,
-                &moved, &passes, &inputs, &wakeUps, &pictures, &at),
-            17);
+                &moved, &passes, &inputs, &wakeUps, &pictures, &processor, &faults, &at),
+            19);
         inputsSeen += inputs;
         EXPECT_GE(wakeUps, 0);
         EXPECT_GE(pictures, 0);
@@ -597,6 +599,10 @@ TEST(DesktopWindow, TheFrameLogTellsWhereEachFrameWent) {
         EXPECT_LE(passes, 1u);
         for (double phase : {events, rebuild, layout, list, paint, upload, present}) EXPECT_GE(phase, 0);
         EXPECT_LE(events + rebuild + layout + list + paint + upload + present, total + 0.1);
+        // The window thread's own time over the same span.
+        EXPECT_GE(processor, 0);
+        EXPECT_LE(processor, total + 0.1);
+        EXPECT_GE(faults, 0);
         EXPECT_GT(commands, 0);
         // On the monotonic clock another process reads, in the order shown.
         EXPECT_GE(at, presentedBefore);
