@@ -3,9 +3,15 @@
 #include "Platform/Runtime/detail/LoopCore.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <stdexcept>
 #include <thread>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace tundo::platform {
 
@@ -233,6 +239,23 @@ bool VirtualMainLoop::hasPendingTimers() const { return core_->nextTimerDue().ha
 
 // --- ThreadPool -----------------------------------------------------------
 
+namespace {
+
+// A pool's thread runs at a lower priority than the process's main thread
+// (on Linux a thread's nice value is its own, and threads it starts take
+// it): where it shares a core with the main loop, a frame's work comes
+// first. Pictures decoded while a screen opened (libvips' workers with
+// them) took half the window thread's core otherwise.
+void yieldToMainLoop() {
+#ifdef __linux__
+    errno = 0;
+    const int main = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    if (errno == 0) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), std::min(19, main + 10));
+#endif
+}
+
+} // namespace
+
 // A thread starts as work first needs it: when more work is posted and not
 // yet finished than threads have started, up to the pool's size. A pool no
 // work has come to yet (the background pool at a signed-out start) keeps no
@@ -264,6 +287,7 @@ void ThreadPool::post(std::function<void()> work) {
         const auto started = unsigned(std::count_if(threads_.begin(), threads_.end(), [](const std::thread& t) { return t.joinable(); }));
         if (!stopping_ && started < threads_.size() && unfinished > started) {
             threads_[started] = std::thread([this] {
+                yieldToMainLoop();
                 for (;;) {
                     std::optional<std::function<void()>> next;
                     {
