@@ -170,7 +170,7 @@ public:
         // (a colour, a font, a background, an action) answers as that level
         // does: only the levels that change a size are asked and kept.
         while (level > 0 && passesProposal(r->mods[std::size_t(level - 1)]->kind)) --level;
-        Key key{r, r->layoutEpoch, level, p.width, p.height};
+        const Key key{r, r->layoutEpoch, sideBits(p.width), sideBits(p.height), level};
         if (const Size* hit = cache_.find(key)) return *hit;
         Size s = level == 0 ? measureBase(r, p) : measureMod(r, level, p);
         cache_.insert(key, s);
@@ -333,13 +333,22 @@ private:
         if (placed) x.placedSeqEnd = im_.placeSeq;
     }
 
+    // A proposal's side as its bits (none: a NaN of its own), so the key
+    // and the slots holding it stay small (a large screen keeps tens of
+    // thousands of answers, and their table's fresh memory is a cost of
+    // its first frame).
+    static std::uint64_t sideBits(const std::optional<double>& v) {
+        if (!v) return 0x7FF8DEADull;
+        std::uint64_t b;
+        std::memcpy(&b, &*v, sizeof b);
+        return b;
+    }
     struct Key {
         const Record* record;
         std::uint64_t epoch;
-        int level;
-        std::optional<double> width;
-        std::optional<double> height;
-        bool operator==(const Key&) const = default;
+        std::uint64_t width;
+        std::uint64_t height;
+        std::int32_t level;
     };
     struct KeyHash {
         static std::uint64_t mix(std::uint64_t x) {
@@ -348,17 +357,11 @@ private:
             x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
             return x ^ (x >> 31);
         }
-        static std::uint64_t bits(const std::optional<double>& v) {
-            if (!v) return 0x7FF8DEADull;
-            std::uint64_t b;
-            std::memcpy(&b, &*v, sizeof b);
-            return b;
-        }
         std::size_t operator()(const Key& k) const noexcept {
-            std::uint64_t h = mix(reinterpret_cast<std::uintptr_t>(k.record) ^ (std::uint64_t(k.level) << 48));
+            std::uint64_t h = mix(reinterpret_cast<std::uintptr_t>(k.record) ^ (std::uint64_t(std::uint32_t(k.level)) << 48));
             h = mix(h ^ k.epoch);
-            h = mix(h ^ bits(k.width));
-            h = mix(h ^ bits(k.height));
+            h = mix(h ^ k.width);
+            h = mix(h ^ k.height);
             return std::size_t(h);
         }
     };
@@ -377,7 +380,7 @@ private:
             Table& t = table();
             if (t.slots.empty()) t.resize(1024);
             if (!keep) {
-                ++t.generation;
+                t.nextGeneration();
                 t.count = 0;
                 // A first render with every row built leaves it far bigger
                 // than a render after needs: scattered look-ups miss the
@@ -407,7 +410,7 @@ private:
             for (std::size_t i = KeyHash{}(k) & t.mask;; i = (i + 1) & t.mask) {
                 const Slot& s = t.slots[i];
                 if (s.generation != t.generation) return nullptr;
-                if (s.key == k) {
+                if (s.holds(k)) {
                     ++t.used;
                     return &s.value;
                 }
@@ -428,18 +431,38 @@ private:
         }
 
     private:
+        // The key's fields with the generation beside the level.
         struct Slot {
-            Key key{};
+            const Record* record = nullptr;
+            std::uint64_t epoch = 0;
+            std::uint64_t width = 0;
+            std::uint64_t height = 0;
+            std::int32_t level = 0;
+            std::uint32_t generation = 0;
             Size value{};
-            std::uint64_t generation = 0;
+            Slot() = default;
+            Slot(const Key& k, Size v, std::uint32_t g)
+                : record(k.record), epoch(k.epoch), width(k.width), height(k.height), level(k.level), generation(g), value(v) {}
+            bool holds(const Key& k) const {
+                return record == k.record && epoch == k.epoch && width == k.width && height == k.height && level == k.level;
+            }
+            Key key() const { return {record, epoch, width, height, level}; }
         };
+        static_assert(sizeof(Slot) <= 56);
         struct Table {
             std::vector<Slot> slots;
             std::size_t mask = 0;
             std::size_t count = 0;
             std::size_t used = 0;  // answers found or made in this pass
             std::size_t live = 0;  // answers of current epochs at the last compaction
-            std::uint64_t generation = 1;
+            std::uint32_t generation = 1;
+            // A new generation empties every slot; the first after the
+            // last makes them anew.
+            void nextGeneration() {
+                if (++generation != 0) return;
+                generation = 1;
+                slots.assign(slots.size(), Slot{});
+            }
             void put(const Key& k, Size v) {
                 for (std::size_t i = KeyHash{}(k) & mask;; i = (i + 1) & mask) {
                     Slot& s = slots[i];
@@ -448,7 +471,7 @@ private:
                         ++count;
                         return;
                     }
-                    if (s.key == k) {
+                    if (s.holds(k)) {
                         s.value = v;
                         return;
                     }
@@ -463,19 +486,19 @@ private:
                 keptSlots.reserve(count);
                 for (auto& s : slots) {
                     if (s.generation != generation) continue;
-                    auto it = epochs.find(s.key.record);
-                    if (it != epochs.end() && it->second == s.key.epoch) keptSlots.push_back(s);
+                    auto it = epochs.find(s.record);
+                    if (it != epochs.end() && it->second == s.epoch) keptSlots.push_back(s);
                 }
                 std::size_t size = 1024;
                 while (size < 4 * keptSlots.size()) size *= 2;
                 // A new generation empties every slot: the table is made
                 // anew only when it must grow or is far too big.
-                ++generation;
+                nextGeneration();
                 if (size > slots.size() || 4 * size < slots.size()) slots.assign(size, Slot{});
                 else size = slots.size();
                 mask = size - 1;
                 count = 0;
-                for (auto& s : keptSlots) put(s.key, s.value);
+                for (auto& s : keptSlots) put(s.key(), s.value);
                 live = count;
             }
             void resize(std::size_t size) {
@@ -484,7 +507,7 @@ private:
                 mask = size - 1;
                 count = 0;
                 for (auto& s : old)
-                    if (s.generation == generation) put(s.key, s.value);
+                    if (s.generation == generation) put(s.key(), s.value);
             }
         };
         Table& table() const { return *table_; }
