@@ -294,6 +294,39 @@ struct DesktopWindow::Impl {
     std::vector<ui::Font> dataFontsToPrepare;
     bool dataComing = false;
     bool formattingPrepared = false;
+    // The text styles at the weights screens give them, whose glyphs Cairo
+    // renders at each size anew: the first frame drawing a size took some
+    // 4 ms more for its letters (FreeType's outlines and Cairo's glyph
+    // cache). Painted offscreen once a person has acted (Welcome alone
+    // needs none of that memory), the next one last.
+    std::vector<ui::Font> glyphsToPrepare;
+    bool personActed = false;
+    static std::vector<ui::Font> glyphFonts() {
+        const ui::Font styles[] = {ui::Font::body,     ui::Font::subheadline, ui::Font::footnote, ui::Font::caption,
+                                   ui::Font::callout,  ui::Font::headline,    ui::Font::title3,   ui::Font::title2,
+                                   ui::Font::caption2, ui::Font::title,       ui::Font::largeTitle};
+        std::vector<ui::Font> fonts(std::begin(styles), std::end(styles));
+        for (ui::FontWeight weight : {ui::FontWeight::semibold, ui::FontWeight::bold, ui::FontWeight::medium})
+            for (const ui::Font& style : styles)
+                if (style.weight != weight) fonts.push_back(style.weighted(weight));
+        std::reverse(fonts.begin(), fonts.end());
+        return fonts;
+    }
+    // The printable ASCII letters in `font`, painted at the window's scale.
+    void prepareGlyphs(const ui::Font& font) {
+        std::string letters;
+        for (char c = 0x21; c < 0x7F; ++c) letters += c;
+        ui::DrawCommand c;
+        c.kind = ui::DrawCommand::Kind::text;
+        c.text = letters;
+        c.font = font;
+        c.style = ui::Color::black;
+        const double width = 240;
+        const ui::Size size = text->measure(letters, font, width, std::nullopt).size;
+        c.rect = {0, 0, width, size.height};
+        Canvas canvas(int(std::ceil(width * scale)), int(std::ceil(size.height * scale)));
+        renderer.paint({c}, canvas, scale);
+    }
     // What waits for the first frame, and is then done while idle.
     std::deque<std::function<void()>> afterFirstFrame;
 
@@ -370,6 +403,7 @@ struct DesktopWindow::Impl {
         fontsToPrepare = PangoTextMeasurer::typeScaleFonts();
         std::reverse(fontsToPrepare.begin(), fontsToPrepare.end());
         fallbacksToPrepare = fontsToPrepare;
+        glyphsToPrepare = glyphFonts();
         std::erase_if(fontsToPrepare, [this](const ui::Font& font) {
             if (font.design != ui::FontDesign::monospaced) return false;
             dataFontsToPrepare.push_back(font);
@@ -407,6 +441,12 @@ struct DesktopWindow::Impl {
             fontsStarted = true;
             text->prepareFont(fontsToPrepare.back());
             fontsToPrepare.pop_back();
+            return true;
+        }
+        // Then the type scale's glyphs, not while a frame waits for work.
+        if (personActed && !hold.held() && !glyphsToPrepare.empty()) {
+            prepareGlyphs(glyphsToPrepare.back());
+            glyphsToPrepare.pop_back();
             return true;
         }
         // The faces only screens with data show, and then the fallbacks: a
@@ -697,6 +737,7 @@ struct DesktopWindow::Impl {
         }
         if (isActionInput(e)) {
             inputSinceFrame = true;
+            personActed = true;
             if (log) ++log.inputs;
         }
         if (e.type == SDL_WINDOWEVENT) {
