@@ -31,8 +31,9 @@
 // stillness five times as long, and TUNDO_WINDOW_FRAMES_HOOK is a command
 // run with "begin" or "end", the app's process id and the link before each
 // opening and once its frames are in, and so around the sign-in's Return
-// with "sign-in" ("callgrind_control -i on", to profile the openings alone; a slowed window's frames wait for work only to their
-// limit, so it shows more of them than it would).
+// with "sign-in" ("callgrind_control -i on", to profile the openings alone;
+// a slowed window's frames wait for work only to their limit, so it shows
+// more of them than it would).
 // TUNDO_STARTUP_BASELINE names another build of the program (say, the main
 // branch's build/Tundo/tundo): its starts are timed too, as "…_baseline",
 // each beside this build's in the same run.

@@ -119,6 +119,10 @@ struct SurfaceRef {
     }
 };
 
+// Where a text's lines start: in the middle of a frame taller than they
+// are, at the top of a shorter one (painting and its ink bounds agree).
+double linesTop(const Rect& frame, double linesHeight) { return frame.y + std::max(0.0, (frame.height - linesHeight) / 2); }
+
 // Pictures are kept decoded at most this many pixels on their longer side:
 // more than any window shows, and a large photo never lies in memory whole.
 constexpr double maxPicturePixels = 4096;
@@ -1206,8 +1210,7 @@ struct Renderer::Impl {
         // same text), unless the baseline of the benchmarks asks for none.
         const ShapedText shaped = given ? *given : text->impl().shaped(request, keepsTextLayouts);
         const ui::Size size = shaped.size();
-        // A text given more room than it needs sits in the middle of it.
-        double top = rect.y + std::max(0.0, (rect.height - size.height) / 2);
+        const double top = linesTop(rect, size.height);
         auto show = [&](double dx, double dy) {
             for (const auto& part : shaped.block->parts)
                 showLines(cr, part.layout, rect.x + dx, top + part.y * shaped.scale + dy, rect.width, request.alignment, shaped.scale);
@@ -1779,13 +1782,11 @@ Rect Renderer::inkBoundsShaped(const DrawCommand& c, const void* shapedText) con
         aroundY += std::abs(c.shadow->y) + c.shadow->radius;
     }
     double top = c.rect.y, height = c.rect.height;
-    // A text's lines: in the middle of a taller frame, from the top of a
-    // shorter one down (see showText).
+    // A text's ink is near its lines (see showText).
     if (c.kind == DrawCommand::Kind::text && !c.text.empty() && c.rect.width > 0) {
-        const double lines = shapedText ? static_cast<const ShapedText*>(shapedText)->size().height
-                                        : impl_->text->impl().shaped(Impl::textRequest(c), impl_->keepsTextLayouts).size().height;
-        top += std::max(0.0, (c.rect.height - lines) / 2);
-        height = lines;
+        height = shapedText ? static_cast<const ShapedText*>(shapedText)->size().height
+                            : impl_->text->impl().shaped(Impl::textRequest(c), impl_->keepsTextLayouts).size().height;
+        top = linesTop(c.rect, height);
     }
     return {c.rect.x - aroundX, top - aroundY, c.rect.width + 2 * aroundX, height + 2 * aroundY};
 }
